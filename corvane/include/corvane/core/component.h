@@ -1,0 +1,66 @@
+#pragma once
+
+#include <corvane/property/serializable.h>
+#include <corvane/rtti/type.h>
+
+namespace space {
+class Space;
+class Game;
+} // namespace space
+
+namespace core {
+
+class GameObject;
+
+// Behaviour attached to a game object; the engine drives it through these operations.
+class CORVANE_API Component : public rtti::Base, public property::Serializable {
+public:
+    static const rtti::Type TYPE;
+    const rtti::Type& type() const override { return TYPE; }
+
+    // Once, after every object of a level (or of an archetype) exists.
+    virtual void initialize() {}
+    // Every frame while its space runs.
+    virtual void update() {}
+    // Every frame, instead of update, while its space is paused.
+    virtual void paused_update() {}
+    // Once, when the object or the component is destroyed (only if it was initialised).
+    virtual void shutdown() {}
+    // Every frame while the editor shows the object (never headless).
+    virtual void editor_update() {}
+
+    GameObject& owner() const;
+    space::Space& space() const;
+    space::Game& game() const;
+
+    bool is_enabled() const { return mEnabled; }
+    // A disabled component gets neither update nor paused_update.
+    void set_enabled(bool enabled) { mEnabled = enabled; }
+    bool is_initialized() const { return mInitialized; }
+
+private:
+    friend class GameObject;
+    GameObject* mOwner = nullptr;
+    bool mEnabled = true;
+    bool mInitialized = false;
+};
+
+namespace detail {
+// Declares that an object that receives `component` must also carry `required`.
+CORVANE_API void add_dependency(const rtti::Type& component, const rtti::Type& required);
+// The required components of a type, in declaration order.
+CORVANE_API void for_each_dependency(const rtti::Type& component, void (*f)(const rtti::Type&, void*), void* context);
+} // namespace detail
+
+} // namespace core
+
+namespace detail {
+using core::detail::add_dependency;
+} // namespace detail
+
+#define CORVANE_CONCAT_IMPL(a, b) a##b
+#define CORVANE_CONCAT(a, b) CORVANE_CONCAT_IMPL(a, b)
+// REQUIRE_COMPONENT(Bomb, audio::SoundEmitter);
+#define REQUIRE_COMPONENT(Class, Required)                                                       \
+    static const bool CORVANE_CONCAT(dependency_, __LINE__) =                                    \
+        (::core::detail::add_dependency(Class::TYPE, Required::TYPE), true)

@@ -1,0 +1,126 @@
+#pragma once
+
+#include <corvane/core/component.h>
+#include <corvane/core/object_ptr.h>
+
+#include <lintel/math/transform.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace event {
+class EventHandler;
+}
+namespace interpolation {
+class ActionQueue;
+}
+
+namespace core {
+
+// A named thing in a space: a local transform, a parent, children, components, an event
+// handler and action queues. Owned by its space; reach it through ObjectPtr when it may vanish.
+class CORVANE_API GameObject {
+public:
+    GameObject(space::Space& space, std::string name);
+    ~GameObject();
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+
+    const std::string& name() const { return mName; }
+    void set_name(std::string name) { mName = std::move(name); }
+    int tag() const { return mTag; }
+    void set_tag(int tag) { mTag = tag; }
+
+    // Local transform, relative to the parent.
+    math::Transform& transform() { return mTransform; }
+    const math::Transform& transform() const { return mTransform; }
+    math::Transform world_transform() const;
+    void set_world_transform(const math::Transform& world);
+
+    GameObject* parent() const { return mParent; }
+    const std::vector<GameObject*>& children() const { return mChildren; }
+    // Keeps the local transform, so the object moves with its new parent.
+    void parent_to(GameObject* parent);
+    void parent_to_and_keep_world_transform(GameObject* parent);
+    void add_child_and_keep_world_transform(GameObject& child);
+    void orphan_and_keep_world_transform();
+    // First direct child with this name, or null.
+    GameObject* find_child_by_name(std::string_view name) const;
+
+    space::Space& space() const { return *mSpace; }
+    ObjectPtr self() const { return ObjectPtr(this); }
+
+    // The component of exactly this type, or null.
+    Component* get(const rtti::Type& type) const;
+    template <class T>
+    T* get() const
+    {
+        return static_cast<T*>(get(T::TYPE));
+    }
+    bool check(const rtti::Type& type) const { return get(type) != nullptr; }
+    // The first component whose type is this one or derives from it, or null.
+    Component* get_derived_from(const rtti::Type& type) const;
+    template <class T>
+    T* get_derived_from() const
+    {
+        return static_cast<T*>(get_derived_from(T::TYPE));
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return mComponents; }
+
+    // Adds a component (and the components it requires, when missing); the caller
+    // initialises it when the object already runs.
+    Component* add_uninitialized(std::unique_ptr<Component> component);
+    template <class T>
+    T* add_uninitialized()
+    {
+        return static_cast<T*>(add_uninitialized(T::TYPE));
+    }
+    // Creates a component through its type record's creator; null when it has none.
+    Component* add_uninitialized(const rtti::Type& type);
+    // Adds and, when the object already runs, initialises.
+    template <class T>
+    T* add()
+    {
+        return static_cast<T*>(add(T::TYPE));
+    }
+    Component* add(const rtti::Type& type);
+
+    // Initialises every component not yet initialised, in order, then the children.
+    void initialize();
+    bool is_initialized() const { return mInitialized; }
+    // Deferred to the end of the frame; safe to call twice. Children go with it.
+    void destroy();
+    bool is_destroying() const { return mDestroying; }
+
+    event::EventHandler& event_handler() { return *mEventHandler; }
+    // A new empty queue, run every frame while the space runs; the object owns it.
+    interpolation::ActionQueue& add_action_queue();
+    void clear_action_queues();
+    // Advances every queue one frame; finished queues are dropped.
+    void update_action_queues();
+    bool has_action_queues() const { return !mActionQueues.empty(); }
+
+    // Components of this object and its children as JSON; the engine's level form.
+    void to_json(Json::Value& value) const;
+
+private:
+    friend class space::Space;
+    void run_shutdown();
+
+    space::Space* mSpace;
+    std::string mName;
+    int mTag = 0;
+    math::Transform mTransform;
+    GameObject* mParent = nullptr;
+    std::vector<GameObject*> mChildren;
+    std::vector<std::unique_ptr<Component>> mComponents;
+    std::unique_ptr<event::EventHandler> mEventHandler;
+    std::vector<std::unique_ptr<interpolation::ActionQueue>> mActionQueues;
+    bool mInitialized = false;
+    bool mDestroying = false;
+    bool mShutDown = false;
+};
+
+} // namespace core

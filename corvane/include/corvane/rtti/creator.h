@@ -1,0 +1,45 @@
+#pragma once
+
+#include <corvane/rtti/base.h>
+
+#include <cstring>
+#include <memory>
+#include <new>
+
+namespace rtti {
+
+// Makes objects of one class from raw memory; the type record holds one by value.
+class CORVANE_API Creator {
+public:
+    virtual ~Creator() = default;
+    // Value-initialises: the memory is zeroed before the default constructor runs.
+    virtual Base* construct(void* memory) const = 0;
+    virtual Base* copy(void* memory, const Base& source) const = 0;
+    virtual Base* move(void* memory, Base& source) const = 0;
+    virtual void* allocate() const = 0;
+
+    std::unique_ptr<Base> create() const;
+};
+
+template <class T>
+class TCreator final : public Creator {
+public:
+    Base* construct(void* memory) const override
+    {
+        if (!memory)
+            return nullptr;
+        std::memset(memory, 0, sizeof(T));
+        return ::new (memory) T();
+    }
+    Base* copy(void* memory, const Base& source) const override
+    {
+        return ::new (memory) T(static_cast<const T&>(source));
+    }
+    Base* move(void* memory, Base& source) const override
+    {
+        return ::new (memory) T(std::move(static_cast<T&>(source)));
+    }
+    void* allocate() const override { return ::operator new(sizeof(T)); }
+};
+
+} // namespace rtti
