@@ -3,6 +3,7 @@
 #include <lintel/math/helpers.h>
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
@@ -76,9 +77,12 @@ void Transform::point_axis(int column, int half_turn_column, const glm::vec3& di
     const glm::vec3 current = axes[column];
     if (float_equal(current, target, SAME_DIRECTION_EPSILON))
         return;
-    glm::vec3 turn_axis = glm::cross(current, target);
-    if (glm::length(turn_axis) < MIN_TURN_AXIS_LENGTH)
-        turn_axis = axes[half_turn_column];  // opposite: half turn about a perpendicular local axis
+    const glm::vec3 turn_axis = glm::cross(current, target);
+    if (glm::length(turn_axis) < MIN_TURN_AXIS_LENGTH) {
+        // Opposite: no turn axis from the cross product, so a half turn about a perpendicular local axis.
+        rotation = turn(glm::pi<float>(), axes[half_turn_column]) * rotation;
+        return;
+    }
     const float angle = std::acos(std::clamp(glm::dot(current, target), -1.0f, 1.0f));
     rotation = turn(angle, turn_axis) * rotation;
 }
