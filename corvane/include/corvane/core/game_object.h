@@ -5,6 +5,7 @@
 
 #include <lintel/math/transform.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -107,9 +108,16 @@ public:
 
 private:
     friend class space::Space;
+    friend class ObjectPtr;
+    // Inserts each missing required component right before the first component needing it.
+    void add_missing_requirements();
+    // Appends without looking at requirements (the level loader settles them once at the end).
+    Component* attach(std::unique_ptr<Component> component);
+    void initialize_components();
     void run_shutdown();
 
     space::Space* mSpace;
+    std::uint32_t mSlot; // this object's entry in the handle registry
     std::string mName;
     int mTag = 0;
     math::Transform mTransform;
@@ -118,6 +126,9 @@ private:
     std::vector<std::unique_ptr<Component>> mComponents;
     std::unique_ptr<event::EventHandler> mEventHandler;
     std::vector<std::unique_ptr<interpolation::ActionQueue>> mActionQueues;
+    // Queues cleared while they run stay alive until the update that runs them returns.
+    std::vector<std::unique_ptr<interpolation::ActionQueue>> mRetiredQueues;
+    bool mUpdatingQueues = false;
     bool mInitialized = false;
     bool mDestroying = false;
     bool mShutDown = false;

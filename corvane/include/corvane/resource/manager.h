@@ -24,8 +24,21 @@ struct CORVANE_API impl {
 // Position of the key in the list, or its end.
 CORVANE_API ResourceList::iterator find(ResourceList& list, const std::string& key);
 
+// The resource of this type and key, loaded on first look-up; null when the key is unknown.
+// A missing file throws std::filesystem::filesystem_error, malformed content std::runtime_error.
+CORVANE_API IResource* lookup(const rtti::Type& type, const std::string& key);
+
 // Opens the engine's resource inspector on a resource (headless: records the request).
 CORVANE_API void inspect_resource_impl(const IResource& resource);
+// The resource last opened in the inspector, or null.
+CORVANE_API const IResource* inspected_resource();
+
+// What notify_resource_saved reported, oldest first (the editor's record).
+struct SavedResource {
+    std::string type_name;
+    std::string key;
+};
+CORVANE_API const std::vector<SavedResource>& saved_resources();
 
 } // namespace detail
 

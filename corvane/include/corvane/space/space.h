@@ -53,10 +53,13 @@ public:
     // Builds one object (and its children) from the engine's JSON object form, uninitialised.
     core::GameObject& add_object_from_json(const Json::Value& description, std::string_view source);
 
-    // The first object with this name in creation order, or an empty handle.
+    // The first object with this name in creation order, or an empty handle. Objects whose
+    // destruction is pending are not found (nor by find_all).
     core::ObjectPtr find_object(std::string_view name) const;
     // Every object with this tag, in creation order.
     std::vector<core::ObjectPtr> find_all(int tag) const;
+    // Every object with this name, in creation order.
+    std::vector<core::ObjectPtr> find_all(std::string_view name) const;
     // Deferred to the end of the frame like GameObject::destroy.
     void destroy_object(core::ObjectPtr object);
     void destroy_object(core::GameObject& object);
@@ -87,7 +90,13 @@ public:
 
 private:
     struct PendingLevel;
+    void request_level_change(std::unique_ptr<PendingLevel> request);
     void load_level_now(resource::Interface<Level> level);
+    // One frame of a loading-screen change; true when the level itself loads now.
+    bool advance_loading_screen(PendingLevel& pending);
+    // Builds one resolved object description and its children, uninitialised.
+    core::GameObject& build_object(const Json::Value& description, const std::string& label, core::GameObject* parent);
+    core::ObjectPtr spawn(resource::Interface<core::Archetype> archetype, const glm::vec3* position, bool initialize);
 
     Game* mGame;
     std::string mName;

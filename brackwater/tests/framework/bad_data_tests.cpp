@@ -1,0 +1,78 @@
+#include "fixture_data.h"
+
+#include "framework/registration.h"
+
+#include <corvane/core/game_object.h>
+#include <corvane/space/game.h>
+#include <corvane/space/space.h>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <stdexcept>
+#include <string>
+
+REFLECTIVE_ENUM(ProbeFruit, apple, pear, plum);
+
+// A component with the program's checked property types, created by name from fixture levels.
+class TraitsProbe : public core::Component {
+    RTTI_DECLARE_TYPE(TraitsProbe)
+    PROPERTY_DECLARE_SERIALIZABLE()
+public:
+    std::array<float, 2> mPair{0.5f, 0.5f};
+    ProbeFruit mFruit;
+};
+
+RTTI_DEFINE_TYPE(TraitsProbe, core::Component);
+PROPERTY_REGISTER(TraitsProbe)
+{
+    property::add_property(TraitsProbe::PROPERTIES, "mPair", &TraitsProbe::mPair);
+    property::add_property(TraitsProbe::PROPERTIES, "mFruit", &TraitsProbe::mFruit);
+}
+
+namespace {
+
+class BadData : public test::FixtureResources {
+protected:
+    std::string load_error(const char* level)
+    {
+        try {
+            space.load_level_uninitialized(resource::manager::get<space::Level>(level));
+        } catch (const std::runtime_error& error) {
+            return error.what();
+        }
+        return "no error";
+    }
+
+    space::Game game;
+    space::Space& space = game.main_space();
+};
+
+TEST_F(BadData, ErrorsOfTheProgramsTraitsNameTheFileAndTheKey)
+{
+    struct Case {
+        const char* level;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"LongArray", "levels/LongArray.json: objects[0] \"Probe\" / components \"TraitsProbe\" / \"Pair\": "
+                      "a fixed array of 2 entries was given 3"},
+        {"BadEnum", "levels/BadEnum.json: objects[0] \"Probe\" / components \"TraitsProbe\" / \"Fruit\": "
+                    "ProbeFruit has no value 7 (it has 0 to 2)"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(load_error(c.level), c.message) << c.level;
+}
+
+TEST_F(BadData, TheSameTypesReadFromAGoodLevel)
+{
+    space.load_level_uninitialized(resource::manager::get<space::Level>("GoodProbe"));
+    const core::ObjectPtr probe = space.find_object("Probe");
+    ASSERT_TRUE(probe);
+    const TraitsProbe* component = probe->get<TraitsProbe>();
+    ASSERT_NE(component, nullptr);
+    EXPECT_EQ(component->mFruit, ProbeFruit::plum);
+    EXPECT_EQ(component->mPair, (std::array<float, 2>{5.0f, 0.5f}));
+}
+
+} // namespace

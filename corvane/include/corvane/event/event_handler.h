@@ -1,0 +1,85 @@
+#pragma once
+
+#include <corvane/event/event_listener.h>
+#include <corvane/event/member_function_handler.h>
+
+#include <cstddef>
+#include <memory>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+namespace core {
+class GameObject;
+}
+
+namespace event {
+
+// The subscriptions of one game object: per event type, an ordered list of handler
+// functions. Delivery is synchronous and in subscription order.
+//
+// Lists stay consistent while they are being delivered: a handler may unregister itself or
+// any other, subscribe new ones (they run from the next raise), or destroy this handler.
+class CORVANE_API EventHandler : public IEventListener {
+public:
+    EventHandler() = default;
+    explicit EventHandler(core::GameObject* owner) : mOwner(owner) {}
+    ~EventHandler() override;
+    EventHandler(const EventHandler&) = delete;
+    EventHandler& operator=(const EventHandler&) = delete;
+
+    // Subscribes instance->function to events of type E. Also makes dispatched events reach
+    // this handler. Subscribing an equal handler twice keeps one, so it runs once per raise.
+    template <class C, class E>
+    void register_handler(void (C::*function)(const E&), C* instance)
+    {
+        add_function(typeid(E), MemberFunctionHandler<C, E>(function, instance));
+    }
+    // Stores a copy of the function under the event type.
+    void add_function(std::type_index type, const HandlerFunction& function);
+
+    // Removes the stored handler that equals the given one; nothing when none does.
+    void unregister_function(std::type_index type, const HandlerFunction& function);
+    template <class C, class E>
+    void unregister_handler(void (C::*function)(const E&), C* instance)
+    {
+        unregister_function(typeid(E), MemberFunctionHandler<C, E>(function, instance));
+    }
+
+    // Delivers the event to this object's handlers of that type, once each.
+    void handle(const Event& event, std::type_index type);
+    template <class E>
+    void handle(const E& event)
+    {
+        handle(event, typeid(E));
+    }
+
+    // Makes event::dispatcher::dispatch reach this handler; harmless when it already does.
+    void register_this_handler_in_event_dispatcher_if_necessary();
+
+    // Drops every subscription of every event type.
+    void disconnect_all() override;
+
+    // Live subscriptions to one event type.
+    std::size_t handler_count(std::type_index type) const;
+    bool has_handlers() const;
+    core::GameObject* owner() const { return mOwner; }
+
+private:
+    // A removed entry stays as a null slot until no delivery walks the list.
+    using HandlerList = std::vector<std::unique_ptr<HandlerFunction>>;
+
+    struct DeliveryScope;
+    void compact();
+
+    core::GameObject* mOwner = nullptr;
+    std::unordered_map<std::type_index, HandlerList> mHandlers;
+    // Functions removed during a delivery; freed when the outermost delivery ends.
+    std::vector<std::unique_ptr<HandlerFunction>> mRemoved;
+    int mDeliveryDepth = 0;
+    bool mHasRemoved = false;
+    // Lets a delivery notice that a handler destroyed this object under it.
+    std::shared_ptr<bool> mAlive = std::make_shared<bool>(true);
+};
+
+} // namespace event

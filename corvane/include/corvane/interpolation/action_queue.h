@@ -1,0 +1,59 @@
+#pragma once
+
+#include <corvane/interpolation/action.h>
+#include <corvane/interpolation/easing.h>
+#include <corvane/interpolation/interpolation_action.h>
+
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <memory>
+
+namespace interpolation {
+
+class ActionGroup;
+
+// Owned actions run one after another. Each update runs the head action; when it finishes
+// the next one runs in the same frame, so functions and zero waits at the head never cost a
+// frame. Actions may add to the queue, clear it, or destroy it while they run.
+class CORVANE_API ActionQueue {
+public:
+    ActionQueue() = default;
+    ~ActionQueue();
+    // Copies hold copies of the remaining actions, progress included.
+    ActionQueue(const ActionQueue& other);
+    ActionQueue& operator=(const ActionQueue& other);
+
+    // Appends an action; the queue takes ownership.
+    void add_action(Action* action);
+    void add_action(std::unique_ptr<Action> action);
+    // Appends a call, run when the queue reaches it.
+    void add_function(std::function<void()> function);
+    // Appends a pause: finished on the update at which the frame times it has seen add up
+    // to the seconds (at once for 0).
+    void wait(float seconds);
+    // Appends a clamped tween of *target to end (see InterpolationAction).
+    template <class T, class Ease = linear>
+    void interpolate(T* target, T end, float duration, Ease ease = Ease{})
+    {
+        add_action(std::make_unique<InterpolationAction<T, Ease>>(target, end, duration, ease));
+    }
+    // Appends a group of queues that run side by side; it ends when all of them have ended.
+    ActionGroup& add_action_group();
+
+    bool empty() const { return mActions.empty(); }
+    std::size_t size() const { return mActions.size(); }
+    void clear();
+
+    // Runs actions until one is not finished; true when the queue is empty afterwards.
+    bool update();
+
+private:
+    std::deque<std::unique_ptr<Action>> mActions;
+    // Counts clears, so an update notices that its running action was dropped.
+    unsigned mClears = 0;
+    // Lets an update notice that a running action destroyed the queue.
+    std::shared_ptr<bool> mAlive = std::make_shared<bool>(true);
+};
+
+} // namespace interpolation

@@ -1,0 +1,65 @@
+#include <corvane/application/application.h>
+
+#include <corvane/application/time.h>
+#include <corvane/audio/system.h>
+#include <corvane/input/frame.h>
+#include <corvane/input/script.h>
+#include <corvane/random/random.h>
+#include <corvane/resource/json_file.h>
+#include <corvane/resource/manager.h>
+#include <corvane/space/game.h>
+
+#include <stdexcept>
+
+namespace application {
+
+namespace system {
+
+void initialize(void* /*instance*/, void* /*icon*/)
+{
+    config() = load_config(CORVANE_DEFAULT_DATA_DIR);
+    resource::manager::load_manifest(config().data_folder);
+    random::seed(config().seed);
+    Time::dt = config().dt;
+    Time::total = 0.0;
+    input::detail::reset();
+    if (!config().input_script.empty())
+        input::script::load(config().input_script);
+}
+
+void shutdown()
+{
+    audio::detail::clear();
+    input::detail::reset();
+    resource::manager::clear();
+}
+
+} // namespace system
+
+void run(const std::function<void()>& callback)
+{
+    const std::string& key = config().first_level;
+    if (key.empty())
+        throw std::runtime_error("engine.json: no \"first_level\" to start the game with");
+    space::Level* level = nullptr;
+    try {
+        level = static_cast<space::Level*>(resource::manager::detail::lookup(space::Level::TYPE, key));
+    } catch (const std::filesystem::filesystem_error& error) {
+        throw std::runtime_error("first level \"" + key + "\": file " + resource::display_name(error.path1()) +
+                                 " not found");
+    }
+    if (!level)
+        throw std::runtime_error("first level \"" + key + "\" is not a level of the manifest");
+
+    space::Game game;
+    game.main_space().load_level_uninitialized(resource::Interface<space::Level>(level));
+    game.main_space().initialize(game);
+    const std::uint64_t limit = config().frame_limit;
+    while (!game.quit_requested() && (limit == 0 || game.frame() < limit)) {
+        game.run_frame();
+        if (callback)
+            callback();
+    }
+}
+
+} // namespace application

@@ -1,0 +1,87 @@
+#include "mixer.h"
+
+#include <corvane/audio/system.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <utility>
+
+namespace audio {
+
+Mixer& Mixer::instance()
+{
+    // Never destroyed: emitters that outlive static destruction still release into it.
+    static Mixer* const mixer = new Mixer;
+    return *mixer;
+}
+
+PlayingSound* Mixer::start(const SoundSource& source, const SoundData& data)
+{
+    sounds.push_back(std::unique_ptr<PlayingSound>(new PlayingSound(&source, data)));
+    return sounds.back().get();
+}
+
+void Mixer::release(const SoundSource& source)
+{
+    for (auto* list : {&sounds, &finishing})
+        for (const auto& sound : *list)
+            if (sound->mSource == &source) {
+                sound->mSource = nullptr;
+                sound->mPlaying = false;
+                sound->mStopCallback = nullptr;
+            }
+}
+
+void Mixer::update(float dt)
+{
+    for (const auto& sound : sounds) {
+        if (!sound->mPlaying)
+            continue;
+        const float duration = sound->mData.sound->duration();
+        // Pitch is the playback rate; a negative one plays nothing forward.
+        sound->mPosition += dt * std::max(sound->mData.pitch, 0.0f);
+        if (sound->mPosition < duration)
+            continue;
+        if (sound->mData.looping && duration > 0.0f)
+            sound->mPosition = std::fmod(sound->mPosition, duration);
+        else if (!sound->mData.looping)
+            sound->mPlaying = false;
+    }
+
+    // Take the finished sounds out first: their callbacks may start, stop or look up sounds,
+    // or release a source whose callbacks must then not run.
+    std::vector<std::unique_ptr<PlayingSound>> still_playing;
+    for (auto& sound : sounds)
+        (sound->mPlaying ? still_playing : finishing).push_back(std::move(sound));
+    sounds = std::move(still_playing);
+    for (std::size_t i = 0; i < finishing.size(); ++i) {
+        // Moved out first, so it runs once even if it sets a new callback on its sound.
+        std::function<void()> callback = std::move(finishing[i]->mStopCallback);
+        finishing[i]->mStopCallback = nullptr;
+        if (callback && finishing[i]->mSource)
+            callback();
+    }
+    finishing.clear();
+}
+
+namespace detail {
+
+void update(float dt)
+{
+    Mixer::instance().update(dt);
+}
+
+std::size_t sound_count()
+{
+    return Mixer::instance().sounds.size();
+}
+
+void clear()
+{
+    Mixer::instance().sounds.clear();
+}
+
+} // namespace detail
+
+} // namespace audio

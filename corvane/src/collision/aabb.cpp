@@ -1,0 +1,22 @@
+#include <corvane/collision/aabb.h>
+
+#include <glm/common.hpp>
+
+namespace collision {
+
+AABB::AABB(const glm::vec3& centre, const glm::vec3& size)
+{
+    const glm::vec3 half = glm::abs(size) * 0.5f;
+    min = centre - half;
+    max = centre + half;
+}
+
+AABB AABB::from_corners(const glm::vec3& min, const glm::vec3& max)
+{
+    AABB box;
+    box.min = glm::min(min, max);
+    box.max = glm::max(min, max);
+    return box;
+}
+
+} // namespace collision

@@ -1,0 +1,57 @@
+#include <corvane/core/component.h>
+
+#include <corvane/core/game_object.h>
+#include <corvane/space/space.h>
+
+#include <map>
+#include <vector>
+
+namespace core {
+
+const rtti::Type Component::TYPE{"Component", typeid(Component), nullptr};
+
+GameObject& Component::owner() const
+{
+    return *mOwner;
+}
+
+space::Space& Component::space() const
+{
+    return mOwner->space();
+}
+
+space::Game& Component::game() const
+{
+    return mOwner->space().game();
+}
+
+namespace detail {
+
+namespace {
+// Filled during static initialisation from any library or program, hence function-local.
+std::map<const rtti::Type*, std::vector<const rtti::Type*>>& dependencies()
+{
+    static std::map<const rtti::Type*, std::vector<const rtti::Type*>> table;
+    return table;
+}
+} // namespace
+
+void add_dependency(const rtti::Type& component, const rtti::Type& required)
+{
+    dependencies()[&component].push_back(&required);
+}
+
+void for_each_dependency(const rtti::Type& component, void (*f)(const rtti::Type&, void*), void* context)
+{
+    const auto it = dependencies().find(&component);
+    if (it == dependencies().end())
+        return;
+    // A copy, so a callback that declares more dependencies cannot invalidate the walk.
+    const std::vector<const rtti::Type*> required = it->second;
+    for (const rtti::Type* type : required)
+        f(*type, context);
+}
+
+} // namespace detail
+
+} // namespace core

@@ -1,0 +1,122 @@
+#include <corvane/event/dispatcher.h>
+#include <corvane/event/event_handler.h>
+
+#include <algorithm>
+
+namespace event {
+
+// Marks a delivery in progress; the outermost one frees what was removed meanwhile, unless
+// a handler destroyed the event handler.
+struct EventHandler::DeliveryScope {
+    explicit DeliveryScope(EventHandler& handler) : owner(handler), alive(handler.mAlive) { ++owner.mDeliveryDepth; }
+    ~DeliveryScope()
+    {
+        if (*alive && --owner.mDeliveryDepth == 0 && owner.mHasRemoved)
+            owner.compact();
+    }
+    DeliveryScope(const DeliveryScope&) = delete;
+    DeliveryScope& operator=(const DeliveryScope&) = delete;
+
+    EventHandler& owner;
+    const std::shared_ptr<bool> alive;
+};
+
+EventHandler::~EventHandler()
+{
+    *mAlive = false;
+    dispatcher::remove(*this);
+}
+
+void EventHandler::add_function(std::type_index type, const HandlerFunction& function)
+{
+    HandlerList& list = mHandlers[type];
+    // A second equal subscription (a state subscribing on every enter) would run twice.
+    for (const auto& stored : list)
+        if (stored && stored->equals(function))
+            return;
+    list.push_back(function.clone());
+    register_this_handler_in_event_dispatcher_if_necessary();
+}
+
+void EventHandler::unregister_function(std::type_index type, const HandlerFunction& function)
+{
+    auto found = mHandlers.find(type);
+    if (found == mHandlers.end())
+        return;
+    HandlerList& list = found->second;
+    auto stored = std::find_if(list.begin(), list.end(), [&](const auto& h) { return h && h->equals(function); });
+    if (stored == list.end())
+        return;
+    if (mDeliveryDepth > 0) {
+        // The function may be running right now: keep it alive until the delivery ends.
+        mRemoved.push_back(std::move(*stored));
+        mHasRemoved = true;
+    } else {
+        list.erase(stored);
+    }
+}
+
+void EventHandler::handle(const Event& event, std::type_index type)
+{
+    auto found = mHandlers.find(type);
+    if (found == mHandlers.end())
+        return;
+    // Map nodes never move, so the list stays valid while handlers subscribe other types.
+    HandlerList& list = found->second;
+    // Handlers appended during this delivery run from the next raise.
+    const std::size_t count = list.size();
+    const DeliveryScope scope(*this);
+    for (std::size_t i = 0; i < count; ++i) {
+        HandlerFunction* function = list[i].get();
+        if (!function)
+            continue;
+        function->call(event);
+        if (!*scope.alive)
+            return;
+    }
+}
+
+void EventHandler::register_this_handler_in_event_dispatcher_if_necessary()
+{
+    dispatcher::add(*this);
+}
+
+void EventHandler::disconnect_all()
+{
+    if (mDeliveryDepth > 0) {
+        for (auto& [type, list] : mHandlers)
+            for (auto& function : list)
+                if (function)
+                    mRemoved.push_back(std::move(function));
+        mHasRemoved = true;
+    } else {
+        mHandlers.clear();
+    }
+    dispatcher::remove(*this);
+}
+
+std::size_t EventHandler::handler_count(std::type_index type) const
+{
+    auto found = mHandlers.find(type);
+    if (found == mHandlers.end())
+        return 0;
+    return static_cast<std::size_t>(
+        std::count_if(found->second.begin(), found->second.end(), [](const auto& h) { return h != nullptr; }));
+}
+
+bool EventHandler::has_handlers() const
+{
+    return std::any_of(mHandlers.begin(), mHandlers.end(),
+                       [](const auto& entry) { return std::any_of(entry.second.begin(), entry.second.end(),
+                                                                  [](const auto& h) { return h != nullptr; }); });
+}
+
+void EventHandler::compact()
+{
+    for (auto& [type, list] : mHandlers)
+        std::erase(list, nullptr);
+    mRemoved.clear();
+    mHasRemoved = false;
+}
+
+} // namespace event

@@ -1,0 +1,34 @@
+#include <corvane/interpolation/action_group.h>
+
+#include <algorithm>
+
+namespace interpolation {
+
+ActionGroup::ActionGroup(const ActionGroup& other) : Action(other)
+{
+    for (const auto& queue : other.mQueues)
+        mQueues.push_back(std::make_unique<ActionQueue>(*queue));
+}
+
+ActionQueue& ActionGroup::add_action_queue()
+{
+    mQueues.push_back(std::make_unique<ActionQueue>());
+    return *mQueues.back();
+}
+
+bool ActionGroup::update()
+{
+    // By index: a queue's function may add another queue to this group.
+    bool finished = true;
+    for (std::size_t i = 0; i < mQueues.size(); ++i)
+        if (!mQueues[i]->empty() && !mQueues[i]->update())
+            finished = false;
+    return finished;
+}
+
+std::unique_ptr<Action> ActionGroup::clone() const
+{
+    return std::make_unique<ActionGroup>(*this);
+}
+
+} // namespace interpolation

@@ -1,0 +1,166 @@
+#include "object_description.h"
+
+#include <corvane/core/archetype.h>
+#include <corvane/resource/json_file.h>
+#include <corvane/resource/manager.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <stdexcept>
+#include <vector>
+
+namespace space::detail {
+
+namespace {
+
+const char* const COMPONENT_KEYS[] = {"type", "properties"};
+
+// Every key an object description may have, and the JSON type it must have.
+struct KeyRule {
+    const char* key;
+    bool (Json::Value::*is)() const;
+    const char* message;
+};
+const KeyRule OBJECT_RULES[] = {
+    {"name", &Json::Value::isString, "\"name\" is not a string"},
+    {"tag", &Json::Value::isInt, "\"tag\" is not an integer"},
+    {"archetype", &Json::Value::isString, "\"archetype\" is not a string"},
+    {"transform", &Json::Value::isObject, "\"transform\" is not an object"},
+    {"children", &Json::Value::isArray, "\"children\" is not an array"},
+    {"components", &Json::Value::isArray, "\"components\" is not an array"},
+};
+
+bool is_one_of(const std::string& key, const auto& keys)
+{
+    return std::any_of(std::begin(keys), std::end(keys), [&](const char* known) { return key == known; });
+}
+
+[[noreturn]] void fail(const std::string& label, const std::string& message)
+{
+    throw std::runtime_error(label + ": " + message);
+}
+
+void check_description(const Json::Value& description, const std::string& label)
+{
+    if (!description.isObject())
+        fail(label, "an object description is a JSON object");
+    for (const std::string& key : description.getMemberNames())
+        if (std::none_of(std::begin(OBJECT_RULES), std::end(OBJECT_RULES),
+                         [&](const KeyRule& rule) { return key == rule.key; }))
+            fail(label, "unknown key \"" + key + "\"");
+    for (const KeyRule& rule : OBJECT_RULES) {
+        const Json::Value& value = description[rule.key];
+        if (!value.isNull() && !(value.*rule.is)())
+            fail(label, rule.message);
+    }
+    const Json::Value& components = description["components"];
+    if (components.isNull())
+        return;
+    for (Json::ArrayIndex i = 0; i < components.size(); ++i) {
+        const Json::Value& entry = components[i];
+        const std::string entry_label = label + " / components[" + std::to_string(i) + "]";
+        if (!entry.isObject())
+            fail(entry_label, "a component entry is a JSON object");
+        for (const std::string& key : entry.getMemberNames())
+            if (!is_one_of(key, COMPONENT_KEYS))
+                fail(entry_label, "unknown key \"" + key + "\"");
+        if (!entry["type"].isString())
+            fail(entry_label, "\"type\" is missing or not a string");
+        const Json::Value& properties = entry["properties"];
+        if (!properties.isNull() && !properties.isObject())
+            fail(label + " / components \"" + entry["type"].asString() + "\"", "\"properties\" is not an object");
+    }
+}
+
+core::Archetype& find_archetype(const std::string& key, const std::string& label)
+{
+    resource::IResource* found = nullptr;
+    try {
+        found = resource::manager::detail::lookup(core::Archetype::TYPE, key);
+    } catch (const std::filesystem::filesystem_error& error) {
+        fail(label, "archetype \"" + key + "\": file " + resource::display_name(error.path1()) + " not found");
+    }
+    if (!found)
+        fail(label, "unknown archetype \"" + key + "\"");
+    return static_cast<core::Archetype&>(*found);
+}
+
+void merge_into(Json::Value& merged, const Json::Value& description)
+{
+    for (const std::string& key : description.getMemberNames()) {
+        const Json::Value& value = description[key];
+        if (key == "archetype")
+            continue;
+        if (key == "transform") {
+            Json::Value& transform = merged["transform"];
+            for (const std::string& part : value.getMemberNames())
+                transform[part] = value[part];
+        } else if (key == "children") {
+            Json::Value& children = merged["children"];
+            for (const Json::Value& child : value)
+                children.append(child);
+        } else if (key == "components") {
+            Json::Value& components = merged["components"];
+            const Json::ArrayIndex inherited = components.size();
+            std::vector<bool> taken(inherited, false);
+            for (const Json::Value& entry : value) {
+                // The first inherited entry of the same type not merged yet takes the properties.
+                Json::ArrayIndex match = inherited;
+                for (Json::ArrayIndex i = 0; i < inherited && match == inherited; ++i)
+                    if (!taken[i] && components[i]["type"] == entry["type"])
+                        match = i;
+                if (match == inherited) {
+                    components.append(entry);
+                    continue;
+                }
+                taken[match] = true;
+                const Json::Value& properties = entry["properties"];
+                for (const std::string& property : properties.getMemberNames())
+                    components[match]["properties"][property] = properties[property];
+            }
+        } else {
+            merged[key] = value;
+        }
+    }
+}
+
+Json::Value resolve(const Json::Value& description, const std::string& where, std::vector<std::string>& chain)
+{
+    const std::string label = object_label(where, description);
+    check_description(description, label);
+    const Json::Value& archetype_key = description["archetype"];
+    if (archetype_key.isNull())
+        return description;
+    const std::string key = archetype_key.asString();
+    if (std::find(chain.begin(), chain.end(), key) != chain.end())
+        fail(label, "archetype \"" + key + "\" includes itself");
+    core::Archetype& archetype = find_archetype(key, label);
+    chain.push_back(key);
+    const std::string archetype_where =
+        resource::display_name(resource::manager::data_folder() / archetype.file());
+    Json::Value merged = resolve(archetype.data(), archetype_where, chain);
+    chain.pop_back();
+    merged.removeMember("archetype");
+    merge_into(merged, description);
+    // Spawned objects are found by their archetype's key when nothing names them.
+    if (!merged.isMember("name"))
+        merged["name"] = key;
+    return merged;
+}
+
+} // namespace
+
+std::string object_label(const std::string& where, const Json::Value& description)
+{
+    if (description.isObject() && description["name"].isString())
+        return where + " \"" + description["name"].asString() + "\"";
+    return where;
+}
+
+Json::Value resolve_description(const Json::Value& description, const std::string& where)
+{
+    std::vector<std::string> chain;
+    return resolve(description, where, chain);
+}
+
+} // namespace space::detail

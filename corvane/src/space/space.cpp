@@ -1,0 +1,451 @@
+#include <corvane/space/space.h>
+
+#include <corvane/application/config.h>
+#include <corvane/application/time.h>
+#include <corvane/core/object_destruction.h>
+#include <corvane/event/event_handler.h>
+#include <corvane/graphics/render_space.h>
+#include <corvane/physics/physics_world.h>
+#include <corvane/property/traits.h>
+#include <corvane/resource/json_file.h>
+#include <corvane/resource/loading_screen.h>
+#include <corvane/resource/manager.h>
+#include <corvane/space/game.h>
+
+#include "object_description.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <exception>
+#include <stdexcept>
+
+namespace space {
+
+namespace {
+
+// Destruction handlers and shutdowns may destroy more objects; this bounds the rounds.
+constexpr int MAX_DESTRUCTION_ROUNDS = 64;
+
+std::string file_name(const resource::IResource& resource)
+{
+    return resource::display_name(resource::manager::data_folder() / resource.file());
+}
+
+// Finds which property of a component entry a read failed on, by reading each alone
+// into a fresh component; empty when none fails alone.
+std::string failing_key(const rtti::Type& type, const Json::Value& properties)
+{
+    for (const std::string& key : properties.getMemberNames()) {
+        Json::Value single(Json::objectValue);
+        single[key] = properties[key];
+        try {
+            const auto probe = type.creator()->create();
+            static_cast<core::Component&>(*probe).from_json(single);
+        } catch (const std::exception&) {
+            return key;
+        }
+    }
+    return {};
+}
+
+// The archetype keys a level's objects name, children included.
+void collect_archetypes(const Json::Value& description, std::vector<std::string>& keys)
+{
+    if (!description.isObject())
+        return;
+    if (description["archetype"].isString())
+        keys.push_back(description["archetype"].asString());
+    if (description["children"].isArray())
+        for (const Json::Value& child : description["children"])
+            collect_archetypes(child, keys);
+}
+
+} // namespace
+
+struct Space::PendingLevel {
+    enum class Kind { plain, fade, loading_screen };
+    Kind kind = Kind::plain;
+    resource::Interface<Level> level;
+    int frames_left = 0; // fade: frames until the load
+    // Loading screen: the loading level is up, and the archetypes still to read.
+    bool showing = false;
+    std::vector<resource::IResource*> to_load;
+    std::size_t total_steps = 0;
+    float progress = 0.0f;
+};
+
+Space::Space(Game& game, std::string name)
+    : mGame(&game), mName(std::move(name)), mRenderSpace(std::make_unique<graphics::RenderSpace>(*this)),
+      mPhysics(std::make_unique<phy::PhysicsWorld>(*this))
+{
+}
+
+Space::~Space()
+{
+    try {
+        clear();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "space \"%s\": error while shutting down: %s\n", mName.c_str(), error.what());
+    }
+}
+
+core::GameObject& Space::add_object(std::string name)
+{
+    mObjects.push_back(std::make_unique<core::GameObject>(*this, std::move(name)));
+    return *mObjects.back();
+}
+
+core::GameObject& Space::build_object(const Json::Value& description, const std::string& where,
+                                      core::GameObject* parent)
+{
+    const std::string label = detail::object_label(where, description);
+    core::GameObject& object = add_object(description["name"].asString());
+    object.set_tag(description["tag"].asInt());
+    try {
+        property::PropertyTraits<math::Transform>::from_json(description["transform"], object.transform());
+    } catch (const std::exception& error) {
+        throw std::runtime_error(label + " / transform: " + error.what());
+    }
+    if (parent)
+        object.parent_to(parent);
+
+    for (const Json::Value& entry : description["components"]) {
+        const std::string type_name = entry["type"].asString();
+        const rtti::Type* type = rtti::Type::find(type_name);
+        if (!type)
+            throw std::runtime_error(label + ": unknown component type \"" + type_name + "\"");
+        if (!type->is_derived_from(core::Component::TYPE))
+            throw std::runtime_error(label + ": \"" + type_name + "\" is not a component type");
+        if (!type->creator())
+            throw std::runtime_error(label + ": component type \"" + type_name + "\" cannot be created from data");
+        std::unique_ptr<core::Component> component(static_cast<core::Component*>(type->creator()->create().release()));
+        const Json::Value& properties = entry["properties"];
+        try {
+            component->from_json(properties);
+        } catch (const std::exception& error) {
+            const std::string key = failing_key(*type, properties);
+            throw std::runtime_error(label + " / components \"" + type_name + "\"" +
+                                     (key.empty() ? "" : " / \"" + key + "\"") + ": " + error.what());
+        }
+        object.attach(std::move(component));
+    }
+    try {
+        object.add_missing_requirements();
+    } catch (const std::runtime_error& error) {
+        throw std::runtime_error(label + ": " + error.what());
+    }
+
+    const Json::Value& children = description["children"];
+    for (Json::ArrayIndex i = 0; i < children.size(); ++i) {
+        const std::string child_where = label + " / children[" + std::to_string(i) + "]";
+        build_object(detail::resolve_description(children[i], child_where), child_where, &object);
+    }
+    return object;
+}
+
+core::GameObject& Space::add_object_from_json(const Json::Value& description, std::string_view source)
+{
+    const std::string where(source);
+    const Json::Value resolved = detail::resolve_description(description, where);
+    const std::size_t first_new = mObjects.size();
+    try {
+        return build_object(resolved, where, nullptr);
+    } catch (...) {
+        // A half-built object (never initialised) leaves with the end of the frame.
+        if (mObjects.size() > first_new)
+            mObjects[first_new]->destroy();
+        throw;
+    }
+}
+
+core::ObjectPtr Space::spawn(resource::Interface<core::Archetype> archetype, const glm::vec3* position,
+                             bool initialize)
+{
+    if (!archetype)
+        return {};
+    if (archetype->is_lazy_loaded())
+        archetype->reload();
+    Json::Value description = archetype->data();
+    if (!description.isMember("name"))
+        description["name"] = archetype->get_key();
+    core::GameObject& object = add_object_from_json(description, file_name(*archetype));
+    if (position)
+        object.transform().position = *position;
+    if (initialize)
+        object.initialize();
+    return object.self();
+}
+
+core::ObjectPtr Space::add_object_from_archetype(resource::Interface<core::Archetype> archetype)
+{
+    return spawn(archetype, nullptr, true);
+}
+
+core::ObjectPtr Space::add_object_from_archetype(resource::Interface<core::Archetype> archetype,
+                                                 const glm::vec3& position)
+{
+    return spawn(archetype, &position, true);
+}
+
+core::ObjectPtr Space::add_uninitialized_object_from_archetype(resource::Interface<core::Archetype> archetype)
+{
+    return spawn(archetype, nullptr, false);
+}
+
+core::ObjectPtr Space::add_uninitialized_object_from_archetype(resource::Interface<core::Archetype> archetype,
+                                                               const glm::vec3& position)
+{
+    return spawn(archetype, &position, false);
+}
+
+core::ObjectPtr Space::find_object(std::string_view name) const
+{
+    for (const auto& object : mObjects)
+        if (!object->is_destroying() && object->name() == name)
+            return object->self();
+    return {};
+}
+
+std::vector<core::ObjectPtr> Space::find_all(int tag) const
+{
+    std::vector<core::ObjectPtr> found;
+    for (const auto& object : mObjects)
+        if (!object->is_destroying() && object->tag() == tag)
+            found.push_back(object->self());
+    return found;
+}
+
+std::vector<core::ObjectPtr> Space::find_all(std::string_view name) const
+{
+    std::vector<core::ObjectPtr> found;
+    for (const auto& object : mObjects)
+        if (!object->is_destroying() && object->name() == name)
+            found.push_back(object->self());
+    return found;
+}
+
+void Space::destroy_object(core::ObjectPtr object)
+{
+    if (core::GameObject* target = object.get())
+        target->destroy();
+}
+
+void Space::destroy_object(core::GameObject& object)
+{
+    object.destroy();
+}
+
+void Space::request_level_change(std::unique_ptr<PendingLevel> request)
+{
+    // The first request of a frame wins; the ones that repeat it until the change are harmless.
+    if (!request->level || mPending)
+        return;
+    mPending = std::move(request);
+}
+
+void Space::load_level(resource::Interface<Level> level)
+{
+    auto request = std::make_unique<PendingLevel>();
+    request->level = level;
+    request_level_change(std::move(request));
+}
+
+void Space::fade_to_black_then_load_level(resource::Interface<Level> level, float seconds)
+{
+    auto request = std::make_unique<PendingLevel>();
+    request->kind = PendingLevel::Kind::fade;
+    request->level = level;
+    // The load happens at the end of the frame that completes the fade's seconds.
+    const float frames = Time::dt > 0.0f ? seconds / Time::dt : 0.0f;
+    request->frames_left = std::max(1, static_cast<int>(std::ceil(frames - 1e-3f)));
+    request_level_change(std::move(request));
+}
+
+void Space::load_level_with_loading_screen(resource::Interface<Level> level)
+{
+    auto request = std::make_unique<PendingLevel>();
+    request->kind = PendingLevel::Kind::loading_screen;
+    request->level = level;
+    request_level_change(std::move(request));
+}
+
+bool Space::has_pending_level_change() const
+{
+    return mPending != nullptr;
+}
+
+void Space::load_level_uninitialized(resource::Interface<Level> level)
+{
+    if (!level)
+        return;
+    if (level->is_lazy_loaded())
+        level->reload();
+    clear();
+    mLevel = level;
+    const std::string name = file_name(*level);
+    const Json::Value& objects = level->data()["objects"];
+    for (Json::ArrayIndex i = 0; i < objects.size(); ++i)
+        add_object_from_json(objects[i], name + ": objects[" + std::to_string(i) + "]");
+}
+
+void Space::initialize(Game& game)
+{
+    mGame = &game;
+    for (std::size_t i = 0; i < mObjects.size(); ++i) {
+        core::GameObject& object = *mObjects[i];
+        if (!object.is_initialized() && !object.is_destroying())
+            object.initialize();
+    }
+}
+
+void Space::load_level_now(resource::Interface<Level> level)
+{
+    load_level_uninitialized(level);
+    initialize(*mGame);
+}
+
+void Space::update_components()
+{
+    // Objects created during the frame run from the next one; destroyed ones stop at once.
+    const std::size_t count = mObjects.size();
+    for (std::size_t i = 0; i < count && i < mObjects.size(); ++i) {
+        core::GameObject* object = mObjects[i].get();
+        if (!object->is_initialized() || object->is_destroying())
+            continue;
+        const core::ObjectPtr handle = object->self();
+        const std::size_t components = object->components().size();
+        for (std::size_t j = 0; j < components && j < object->components().size(); ++j) {
+            core::Component& component = *object->components()[j];
+            if (!component.is_enabled() || !component.is_initialized())
+                continue;
+            // Checked per component, so a pause set by an earlier one holds at once.
+            if (is_paused())
+                component.paused_update();
+            else
+                component.update();
+            // The space may have been cleared under this object.
+            if (handle.get() != object || object->is_destroying())
+                break;
+        }
+    }
+}
+
+void Space::update_action_queues()
+{
+    const std::size_t count = mObjects.size();
+    for (std::size_t i = 0; i < count && i < mObjects.size(); ++i) {
+        core::GameObject* object = mObjects[i].get();
+        if (object->is_initialized() && !object->is_destroying())
+            object->update_action_queues();
+    }
+}
+
+void Space::flush_destroyed()
+{
+    for (int round = 0; round < MAX_DESTRUCTION_ROUNDS; ++round) {
+        std::vector<core::GameObject*> dying;
+        for (const auto& object : mObjects)
+            if (object->is_destroying()) {
+                object->destroy(); // children attached since the request go too
+                dying.push_back(object.get());
+            }
+        if (dying.empty())
+            return;
+        std::vector<core::ObjectPtr> handles;
+        for (core::GameObject* object : dying)
+            handles.push_back(object->self());
+        for (std::size_t i = 0; i < dying.size(); ++i)
+            if (handles[i].get() == dying[i] && !dying[i]->mShutDown)
+                dying[i]->event_handler().handle(core::ObjectDestruction(handles[i]));
+        for (std::size_t i = 0; i < dying.size(); ++i)
+            if (handles[i].get() == dying[i])
+                dying[i]->run_shutdown();
+        // Out of the list first, so destructors never see it half-compacted.
+        std::vector<std::unique_ptr<core::GameObject>> leaving;
+        auto kept = mObjects.begin();
+        for (auto& object : mObjects) {
+            if (object->mShutDown)
+                leaving.push_back(std::move(object));
+            else
+                *kept++ = std::move(object);
+        }
+        mObjects.erase(kept, mObjects.end());
+        leaving.clear();
+    }
+}
+
+void Space::clear()
+{
+    for (int round = 0; round < MAX_DESTRUCTION_ROUNDS && !mObjects.empty(); ++round) {
+        for (const auto& object : mObjects)
+            object->destroy();
+        flush_destroyed();
+    }
+    // Whatever keeps spawning during its own destruction goes without ceremony.
+    mObjects.clear();
+    mLevel = nullptr;
+    mPhysics->clear();
+}
+
+bool Space::advance_loading_screen(PendingLevel& pending)
+{
+    if (!pending.showing) {
+        const std::string& key = application::config().loading_level;
+        auto* loading = static_cast<Level*>(key.empty() ? nullptr : resource::manager::detail::lookup(Level::TYPE, key));
+        if (!loading)
+            return true; // no loading level: the level loads like a plain one
+        pending.showing = true;
+        if (pending.level->is_lazy_loaded())
+            pending.level->reload();
+        // The archetypes the level names and nobody has read yet: one is read per frame.
+        std::vector<std::string> keys;
+        for (const Json::Value& description : pending.level->data()["objects"])
+            collect_archetypes(description, keys);
+        auto& archetypes = resource::manager::detail::impl::instance.resources[&core::Archetype::TYPE];
+        for (const std::string& archetype : keys) {
+            const auto it = resource::manager::detail::find(archetypes, archetype);
+            if (it != archetypes.end() && (*it)->is_lazy_loaded() &&
+                std::find(pending.to_load.begin(), pending.to_load.end(), it->get()) == pending.to_load.end())
+                pending.to_load.push_back(it->get());
+        }
+        pending.total_steps = pending.to_load.size();
+        load_level_now(resource::Interface<Level>(loading));
+        return false;
+    }
+    if (pending.progress >= 1.0f)
+        return true; // the full bar has been shown for a frame
+    if (!pending.to_load.empty()) {
+        resource::IResource* next = pending.to_load.front();
+        pending.to_load.erase(pending.to_load.begin());
+        try {
+            next->reload();
+        } catch (const std::exception&) {
+            // Left lazy: the level load reports the file along with the object that names it.
+        }
+    }
+    pending.progress = pending.total_steps == 0 ? 1.0f
+                                                : 1.0f - static_cast<float>(pending.to_load.size()) /
+                                                             static_cast<float>(pending.total_steps);
+    for (const auto& object : mObjects)
+        if (auto* screen = object->get<resource::LoadingScreen>())
+            screen->set_progress(pending.progress);
+    return false;
+}
+
+void Space::apply_pending_level_change()
+{
+    if (!mPending)
+        return;
+    PendingLevel& pending = *mPending;
+    if (pending.kind == PendingLevel::Kind::fade && --pending.frames_left > 0)
+        return;
+    if (pending.kind == PendingLevel::Kind::loading_screen && !advance_loading_screen(pending))
+        return;
+    // Taken before loading, so a request made while the new level initialises waits its turn.
+    const resource::Interface<Level> level = pending.level;
+    mPending.reset();
+    load_level_now(level);
+}
+
+} // namespace space

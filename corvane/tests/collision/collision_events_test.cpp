@@ -1,0 +1,184 @@
+#include "../physics/scene.h"
+
+namespace {
+
+using test::collider_of;
+using Lines = std::vector<std::string>;
+
+class CollisionEvents : public test::Scene {
+protected:
+    void SetUp() override
+    {
+        journal.listen(box("A", {0.0f, 0.0f, 0.0f}));
+        journal.listen(box("B", {5.0f, 0.0f, 0.0f}));
+    }
+    core::GameObject& a() { return *space.find_object("A"); }
+    core::GameObject& b() { return *space.find_object("B"); }
+
+    test::Journal journal;
+};
+
+TEST_F(CollisionEvents, ObjectsMovedByCodeStartPersistAndEndOnBothSides)
+{
+    frame();
+    EXPECT_EQ(journal.take(), Lines{});
+
+    a().transform().position.x = 4.5f;
+    frame();
+    EXPECT_EQ(journal.take(), (Lines{"A started B", "B started A", "A persisted B", "B persisted A"}));
+    frame();
+    EXPECT_EQ(journal.take(), (Lines{"A persisted B", "B persisted A"}));
+
+    a().transform().position.x = 0.0f;
+    frame();
+    EXPECT_EQ(journal.take(), (Lines{"A ended B", "B ended A"}));
+    frame();
+    EXPECT_EQ(journal.take(), Lines{});
+}
+
+TEST_F(CollisionEvents, EachSideSeesTheOtherAndAContactFacingIt)
+{
+    std::vector<collision::Contact> contacts;
+    std::vector<collision::Collider*> others;
+    struct Probe {
+        std::vector<collision::Contact>* contacts;
+        std::vector<collision::Collider*>* others;
+        void on_started(const collision::CollisionStarted& e)
+        {
+            contacts->push_back(e.contact());
+            others->push_back(e.other_collider());
+        }
+    } probe{&contacts, &others};
+    a().event_handler().register_handler(&Probe::on_started, &probe);
+    b().event_handler().register_handler(&Probe::on_started, &probe);
+
+    a().transform().position.x = 4.2f;
+    frame();
+    ASSERT_EQ(contacts.size(), 2u);
+    EXPECT_EQ(others[0], &collider_of(b()));
+    EXPECT_EQ(others[1], &collider_of(a()));
+    EXPECT_EQ(contacts[0].normal, glm::vec3(1.0f, 0.0f, 0.0f)) << "from A towards B";
+    EXPECT_EQ(contacts[1].normal, glm::vec3(-1.0f, 0.0f, 0.0f));
+    EXPECT_NEAR(contacts[0].penetration, 0.2f, 1e-5f);
+    EXPECT_NEAR(contacts[0].point.x, 4.6f, 1e-5f);
+}
+
+TEST_F(CollisionEvents, ChildCollidersReportOnTheirOwnObjectAndNeverMeetTheirFamily)
+{
+    core::GameObject& parent = box("Parent", {0.0f, 0.0f, 10.0f});
+    core::GameObject& child = box("Child", {0.0f, 0.0f, 0.0f}, glm::vec3(1.0f), true);
+    child.parent_to(&parent);
+    core::GameObject& grandchild = box("Grandchild", {0.0f, 0.0f, 0.0f}, glm::vec3(1.0f), true);
+    grandchild.parent_to(&child);
+    journal.listen(parent);
+    journal.listen(child);
+    journal.listen(grandchild);
+    frame();
+    EXPECT_EQ(journal.take(), Lines{}) << "all three overlap, but they are one family";
+
+    child.transform().position = glm::vec3(5.0f, 0.0f, -10.0f); // onto B, with the grandchild
+    frame();
+    EXPECT_EQ(journal.take(), (Lines{"B started Child", "Child started B", "B persisted Child", "Child persisted B",
+                                     "B started Grandchild", "Grandchild started B", "B persisted Grandchild",
+                                     "Grandchild persisted B"}));
+}
+
+TEST_F(CollisionEvents, ADestroyedObjectsContactsEndInTheFrameOfItsDestruction)
+{
+    a().transform().position.x = 4.5f;
+    frame();
+    journal.take();
+
+    b().destroy();
+    frame();
+    EXPECT_EQ(journal.take(), (Lines{"A ended B", "B ended A"})) << "B still exists while its contacts end";
+    EXPECT_FALSE(space.find_object("B"));
+    frame();
+    EXPECT_EQ(journal.take(), Lines{});
+}
+
+TEST_F(CollisionEvents, AnObjectDestroyedByAHandlerEndsItsContactsBalanced)
+{
+    struct Destroyer {
+        void on_started(const collision::CollisionStarted& e) { e.other_object()->destroy(); }
+    } destroyer;
+    a().event_handler().register_handler(&Destroyer::on_started, &destroyer);
+
+    a().transform().position.x = 4.5f;
+    frame();
+    EXPECT_EQ(journal.take(), (Lines{"A started B", "B started A", "A ended B", "B ended A"}));
+}
+
+TEST_F(CollisionEvents, DisablingAColliderEndsItsContactsAndEnablingStartsThemAgain)
+{
+    a().transform().position.x = 4.5f;
+    frame();
+    journal.take();
+
+    collider_of(b()).set_enabled(false);
+    frame();
+    EXPECT_EQ(journal.take(), (Lines{"A ended B", "B ended A"}));
+    frame();
+    EXPECT_EQ(journal.take(), Lines{});
+
+    collider_of(b()).set_enabled(true);
+    frame();
+    EXPECT_EQ(journal.take(), (Lines{"A started B", "B started A", "A persisted B", "B persisted A"}));
+}
+
+TEST_F(CollisionEvents, GhostsMeetGhostsAndGroupsThatDoNotMeetStaySilent)
+{
+    collider_of(a()).set_ghost(true);
+    collider_of(b()).set_ghost(true);
+    a().transform().position.x = 4.5f;
+    frame();
+    EXPECT_EQ(journal.take().size(), 4u);
+
+    collision::groups::set_collides(collision::CollisionGroupHandle(0), collision::CollisionGroupHandle(3), false);
+    collider_of(b()).set_collision_group(collision::CollisionGroupHandle(3));
+    frame();
+    EXPECT_EQ(journal.take(), (Lines{"A ended B", "B ended A"}));
+}
+
+TEST_F(CollisionEvents, AColliderTakesPartOnlyOnceInitialised)
+{
+    core::GameObject& late = object("Late", {0.0f, 0.0f, 0.0f});
+    late.add_uninitialized<collision::BoxCollider>();
+    journal.listen(late);
+    frame();
+    EXPECT_EQ(journal.take(), Lines{});
+
+    collider_of(late).initialize(); // as a component made by code is started
+    frame();
+    EXPECT_EQ(journal.take(), (Lines{"A started Late", "Late started A", "A persisted Late", "Late persisted A"}));
+}
+
+TEST_F(CollisionEvents, AGhostSphereOnAPlayerPartHitsABox)
+{
+    core::GameObject& player = object("Player1", {5.0f, 0.0f, 3.0f});
+    player.set_tag(2);
+    player.initialize();
+    core::GameObject& hand = object("Hand", {0.0f, 0.0f, -1.7f});
+    auto* sphere = hand.add_uninitialized<collision::SphereCollider>();
+    sphere->set_ghost(true);
+    hand.parent_to(&player);
+    hand.initialize();
+
+    struct Mole {
+        bool hit = false;
+        void on_started(const collision::CollisionStarted& e)
+        {
+            hit = e.other_collider()->is_ghost() && e.other_object()->parent()->tag() == 2 &&
+                  e.other_collider()->type().is_derived_from(collision::SphereCollider::TYPE);
+        }
+    } mole;
+    b().event_handler().register_handler(&Mole::on_started, &mole);
+    frame();
+    EXPECT_FALSE(mole.hit) << "the hand's sphere ends 0.3 short of B";
+
+    hand.transform().position.z = -2.1f;
+    frame();
+    EXPECT_TRUE(mole.hit);
+}
+
+} // namespace

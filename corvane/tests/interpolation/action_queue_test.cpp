@@ -1,0 +1,145 @@
+#include <corvane/application/time.h>
+#include <corvane/interpolation/action_group.h>
+#include <corvane/interpolation/action_queue.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+class ActionQueueTest : public ::testing::Test {
+protected:
+    void SetUp() override { Time::dt = 0.25f; }
+    void TearDown() override { Time::dt = 1.0f / 60.0f; }
+
+    std::function<void()> note(const std::string& what)
+    {
+        return [this, what] { log.push_back(what); };
+    }
+    // Updates until the queue reports it has finished; the number of updates it took.
+    int run_to_end(interpolation::ActionQueue& queue, int limit = 100)
+    {
+        for (int frame = 1; frame <= limit; ++frame)
+            if (queue.update())
+                return frame;
+        return -1;
+    }
+
+    std::vector<std::string> log;
+    interpolation::ActionQueue queue;
+};
+
+TEST_F(ActionQueueTest, FunctionsAndZeroWaitsAtTheHeadRunInTheSameFrame)
+{
+    queue.add_function(note("a"));
+    queue.wait(0.0f);
+    queue.add_function(note("b"));
+    queue.wait(0.5f);
+    queue.add_function(note("c"));
+
+    EXPECT_FALSE(queue.update());
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "b"}));
+    EXPECT_TRUE(queue.update()); // 0.5 s = two frames of 0.25 s
+    EXPECT_EQ(log, (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_TRUE(queue.empty());
+}
+
+TEST_F(ActionQueueTest, WaitsLastUntilTheirSecondsHaveRun)
+{
+    struct Case {
+        float seconds;
+        int frames;
+    };
+    for (const Case c : {Case{0.0f, 1}, Case{0.1f, 1}, Case{0.25f, 1}, Case{0.3f, 2}, Case{1.0f, 4}}) {
+        SCOPED_TRACE(c.seconds);
+        interpolation::ActionQueue waiting;
+        waiting.wait(c.seconds);
+        EXPECT_EQ(run_to_end(waiting), c.frames);
+    }
+}
+
+TEST_F(ActionQueueTest, AnEmptyQueueHasFinished)
+{
+    EXPECT_TRUE(queue.empty());
+    EXPECT_TRUE(queue.update());
+}
+
+TEST_F(ActionQueueTest, AGroupEndsWhenAllItsQueuesHaveEndedAndTheNextActionRunsThatFrame)
+{
+    interpolation::ActionGroup& group = queue.add_action_group();
+    interpolation::ActionQueue& short_one = group.add_action_queue();
+    short_one.wait(0.5f);
+    short_one.add_function(note("short"));
+    interpolation::ActionQueue& long_one = group.add_action_queue();
+    long_one.wait(1.0f);
+    long_one.add_function(note("long"));
+    queue.add_function(note("after"));
+
+    EXPECT_FALSE(queue.update());
+    EXPECT_FALSE(queue.update());
+    EXPECT_EQ(log, (std::vector<std::string>{"short"}));
+    EXPECT_FALSE(queue.update());
+    EXPECT_TRUE(queue.update());
+    EXPECT_EQ(log, (std::vector<std::string>{"short", "long", "after"}));
+}
+
+TEST_F(ActionQueueTest, AGroupWithoutQueuesEndsAtOnce)
+{
+    queue.add_action_group();
+    queue.add_function(note("after"));
+    EXPECT_TRUE(queue.update());
+    EXPECT_EQ(log, (std::vector<std::string>{"after"}));
+}
+
+TEST_F(ActionQueueTest, AFunctionMayAddToItsQueueAndTheAdditionRunsWhenReached)
+{
+    queue.add_function([this] {
+        log.push_back("first");
+        queue.add_function(note("added"));
+    });
+    queue.wait(0.5f);
+    EXPECT_FALSE(queue.update());
+    EXPECT_EQ(log, (std::vector<std::string>{"first"}));
+    EXPECT_TRUE(queue.update());
+    EXPECT_EQ(log, (std::vector<std::string>{"first", "added"}));
+}
+
+TEST_F(ActionQueueTest, AFunctionMayClearItsQueue)
+{
+    queue.add_function([this] {
+        log.push_back("clearing");
+        queue.clear();
+    });
+    queue.add_function(note("dropped"));
+    EXPECT_TRUE(queue.update());
+    EXPECT_EQ(log, (std::vector<std::string>{"clearing"}));
+}
+
+TEST_F(ActionQueueTest, AFunctionMayDestroyItsQueue)
+{
+    auto owned = std::make_unique<interpolation::ActionQueue>();
+    owned->add_function([&] { owned.reset(); });
+    owned->add_function(note("never"));
+    // The queue is gone: it reports nothing left for its owner to drop.
+    EXPECT_FALSE(owned->update());
+    EXPECT_EQ(owned, nullptr);
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(ActionQueueTest, ACopyRunsCopiesOfTheRemainingActionsWithTheirProgress)
+{
+    queue.wait(0.5f);
+    queue.add_function(note("done"));
+    queue.update(); // half of the wait
+    interpolation::ActionQueue copy(queue);
+
+    EXPECT_EQ(copy.size(), 2u);
+    EXPECT_TRUE(copy.update());
+    EXPECT_EQ(log, (std::vector<std::string>{"done"}));
+    EXPECT_EQ(queue.size(), 2u); // the original is untouched
+}
+
+} // namespace

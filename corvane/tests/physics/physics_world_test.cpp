@@ -1,0 +1,254 @@
+#include "scene.h"
+
+#include <corvane/property/property.h>
+
+#include <cmath>
+
+namespace {
+
+using test::body_of;
+using test::collider_of;
+using test::dt;
+
+class Physics : public test::Scene {
+protected:
+    // A wide floor whose top face lies at y = 0.
+    core::GameObject& floor() { return box("Floor", {0.0f, -0.5f, 0.0f}, {20.0f, 1.0f, 20.0f}); }
+};
+
+TEST_F(Physics, AFallingBodyLandsAndRestsWithoutBouncingOrSinking)
+{
+    floor();
+    core::GameObject& crate = body("Crate", {0.0f, 3.0f, 0.0f});
+    test::Journal journal;
+    journal.listen(crate);
+
+    int landed_at = -1;
+    for (int frame = 0; frame < 240; ++frame) {
+        this->frame();
+        const float bottom = crate.transform().position.y - 0.5f;
+        ASSERT_GT(bottom, -0.01f) << "sank into the floor at frame " << frame;
+        if (landed_at < 0 && !journal.lines.empty())
+            landed_at = frame;
+        if (landed_at >= 0) {
+            EXPECT_LT(std::abs(body_of(crate).velocity().y), 0.1f) << "frame " << frame;
+            EXPECT_NEAR(bottom, 0.0f, 0.01f) << "frame " << frame;
+        }
+    }
+    ASSERT_GT(landed_at, 0) << "it never reached the floor";
+    // From 3 m under 9.81 m/s² the fall takes about 0.7 s.
+    EXPECT_NEAR(landed_at * dt, std::sqrt(2.0f * 2.5f / 9.81f), 0.05f);
+
+    // One contact all along: started once, never ended.
+    const std::vector<std::string> lines = journal.take();
+    EXPECT_EQ(lines.front(), "Crate started Floor");
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Crate started Floor"), 1);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Crate ended Floor"), 0);
+}
+
+TEST_F(Physics, AGhostReportsTheBodyButLetsItThrough)
+{
+    core::GameObject& zone = box("Zone", {0.0f, 0.0f, 0.0f}, {4.0f, 1.0f, 4.0f}, true);
+    core::GameObject& crate = body("Crate", {0.0f, 2.0f, 0.0f});
+    test::Journal journal;
+    journal.listen(zone);
+    for (int frame = 0; frame < 60; ++frame)
+        this->frame();
+
+    EXPECT_LT(crate.transform().position.y, -2.0f) << "it fell on through the zone";
+    const std::vector<std::string> lines = journal.take();
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines.front(), "Zone started Crate");
+    EXPECT_EQ(lines.back(), "Zone ended Crate");
+}
+
+TEST_F(Physics, OnlyEnabledDynamicBodiesMove)
+{
+    core::GameObject& held = body("Held", {0.0f, 5.0f, 0.0f});
+    body_of(held).set_dynamic_state(false);
+    body_of(held).velocity() = {1.0f, 0.0f, 0.0f};
+    core::GameObject& off = body("Off", {5.0f, 5.0f, 0.0f});
+    body_of(off).set_enabled(false);
+    core::GameObject& floating = body("Floating", {10.0f, 5.0f, 0.0f});
+    body_of(floating).gravity_scale() = 0.0f;
+
+    for (int frame = 0; frame < 30; ++frame)
+        this->frame();
+    EXPECT_EQ(held.transform().position, glm::vec3(0.0f, 5.0f, 0.0f));
+    EXPECT_EQ(off.transform().position, glm::vec3(5.0f, 5.0f, 0.0f));
+    EXPECT_EQ(floating.transform().position, glm::vec3(10.0f, 5.0f, 0.0f));
+
+    // Switched back on, a static body falls like any other.
+    body_of(held).set_dynamic_state(true);
+    this->frame();
+    EXPECT_LT(held.transform().position.y, 5.0f);
+}
+
+TEST_F(Physics, GravityScaleScalesTheFall)
+{
+    core::GameObject& full = body("Full", {0.0f, 100.0f, 0.0f});
+    core::GameObject& slowed = body("Slowed", {5.0f, 100.0f, 0.0f});
+    body_of(slowed).gravity_scale() *= 0.2f;
+    for (int frame = 0; frame < 30; ++frame)
+        this->frame();
+    const float full_drop = 100.0f - full.transform().position.y;
+    const float slowed_drop = 100.0f - slowed.transform().position.y;
+    EXPECT_NEAR(slowed_drop, full_drop * 0.2f, 1e-3f);
+
+    body_of(slowed).gravity_scale() *= 5.0f;
+    EXPECT_EQ(body_of(slowed).gravity_scale(), 1.0f) << "the parachute gives it back exactly";
+}
+
+TEST_F(Physics, AWallStopsABodyAndTakesItsSpeedTowardsTheWall)
+{
+    floor();
+    box("Wall", {3.0f, 1.0f, 0.0f}, {1.0f, 2.0f, 4.0f});
+    core::GameObject& crate = body("Crate", {0.0f, 0.5f, 0.0f});
+    body_of(crate).mFriction = 0.0f;
+    body_of(crate).velocity() = {6.0f, 0.0f, 1.0f};
+
+    for (int frame = 0; frame < 60; ++frame)
+        this->frame();
+    EXPECT_NEAR(crate.transform().position.x, 2.0f, 0.01f) << "against the wall's face at x = 2.5";
+    EXPECT_EQ(body_of(crate).velocity().x, 0.0f);
+    EXPECT_FLOAT_EQ(body_of(crate).velocity().z, 1.0f) << "sliding along the wall goes on";
+}
+
+TEST_F(Physics, FrictionBringsASlidingBodyToRest)
+{
+    floor();
+    core::GameObject& thrown = body("Thrown", {0.0f, 0.5f, 0.0f});
+    body_of(thrown).velocity() = {3.0f, 0.0f, 0.0f};
+    core::GameObject& slippery = body("Slippery", {0.0f, 0.5f, 5.0f});
+    body_of(slippery).mFriction = 0.0f;
+    body_of(slippery).velocity() = {3.0f, 0.0f, 0.0f};
+
+    // With friction 0.5 the body loses 0.5 x 9.81 m/s every second: 3 m/s are gone in 0.61 s.
+    for (int frame = 0; frame < 36; ++frame)
+        this->frame();
+    EXPECT_GT(body_of(thrown).velocity().x, 0.0f);
+    for (int frame = 0; frame < 2; ++frame)
+        this->frame();
+    EXPECT_EQ(body_of(thrown).velocity().x, 0.0f);
+    EXPECT_NEAR(thrown.transform().position.x, 3.0f * 3.0f / (2.0f * 0.5f * 9.81f), 0.05f);
+    EXPECT_FLOAT_EQ(body_of(slippery).velocity().x, 3.0f);
+}
+
+TEST_F(Physics, MovingBodiesShareTheirMeetingByMass)
+{
+    space.physics().set_gravity(glm::vec3(0.0f));
+    struct Case {
+        float target_mass;
+        float expected_speed; // of both, after meeting
+    };
+    const Case cases[] = {
+        {1.0f, 2.0f}, // equal masses: the speed is shared
+        {3.0f, 1.0f}, // three times heavier: a quarter each
+        {0.0f, 0.0f}, // immovable: the mover stops
+    };
+    for (const Case& c : cases) {
+        space.clear();
+        space.physics().clear();
+        core::GameObject& mover = body("Mover", {0.0f, 0.0f, 0.0f});
+        core::GameObject& target = body("Target", {2.0f, 0.0f, 0.0f});
+        body_of(mover).velocity() = {4.0f, 0.0f, 0.0f};
+        body_of(target).mMass = c.target_mass;
+        for (int frame = 0; frame < 30; ++frame)
+            this->frame();
+        EXPECT_NEAR(body_of(mover).velocity().x, c.expected_speed, 1e-3f) << "mass " << c.target_mass;
+        EXPECT_NEAR(body_of(target).velocity().x, c.expected_speed, 1e-3f) << "mass " << c.target_mass;
+        EXPECT_GE(target.transform().position.x - mover.transform().position.x, 1.0f - 1e-3f) << "no overlap left";
+    }
+}
+
+TEST_F(Physics, GroupsThatDoNotMeetPassThroughEachOther)
+{
+    collision::groups::set_collides(collision::CollisionGroupHandle(1), collision::CollisionGroupHandle(2), false);
+    core::GameObject& ground = floor();
+    collider_of(ground).set_collision_group(collision::CollisionGroupHandle(1));
+    core::GameObject& crate = body("Crate", {0.0f, 1.0f, 0.0f});
+    collider_of(crate).set_collision_group(collision::CollisionGroupHandle(2));
+    core::GameObject& other = body("Other", {5.0f, 1.0f, 0.0f});
+    test::Journal journal;
+    journal.listen(crate);
+
+    for (int frame = 0; frame < 60; ++frame)
+        this->frame();
+    EXPECT_LT(crate.transform().position.y, -1.0f);
+    EXPECT_NEAR(other.transform().position.y, 0.5f, 0.01f) << "group 0 still meets group 1";
+    EXPECT_TRUE(journal.lines.empty());
+}
+
+TEST_F(Physics, ABodyIsNotPushedByItsOwnChildren)
+{
+    floor();
+    core::GameObject& player = body("Player", {0.0f, 0.5f, 0.0f});
+    core::GameObject& part = box("Part", {0.0f, 0.5f, 0.0f});
+    part.parent_to(&player);
+    part.transform().position = glm::vec3(0.0f);
+    for (int frame = 0; frame < 30; ++frame)
+        this->frame();
+    EXPECT_NEAR(player.transform().position.x, 0.0f, 1e-4f);
+    EXPECT_NEAR(player.transform().position.y, 0.5f, 0.01f);
+}
+
+TEST_F(Physics, AChildBodyMovesInWorldSpace)
+{
+    core::GameObject& parent = object("Parent", {10.0f, 0.0f, 0.0f}, {2.0f, 2.0f, 2.0f});
+    parent.initialize();
+    core::GameObject& child = body("Child", {0.0f, 0.0f, 0.0f});
+    child.parent_to(&parent);
+    body_of(child).gravity_scale() = 0.0f;
+    body_of(child).velocity() = {6.0f, 0.0f, 0.0f};
+    for (int frame = 0; frame < 60; ++frame)
+        this->frame();
+    EXPECT_NEAR(child.world_transform().position.x, 16.0f, 1e-3f) << "6 world units in one second";
+}
+
+TEST_F(Physics, TheFrameLoopRunsPhysicsOnlyWhileTheSpaceRuns)
+{
+    core::GameObject& crate = body("Crate", {0.0f, 10.0f, 0.0f});
+    game.run_frame();
+    const float after_one = crate.transform().position.y;
+    EXPECT_LT(after_one, 10.0f);
+
+    space.pause().set_pause(true);
+    for (int frame = 0; frame < 5; ++frame)
+        game.run_frame();
+    EXPECT_EQ(crate.transform().position.y, after_one);
+}
+
+TEST(RigidBodyData, KeysAndDefaults)
+{
+    phy::RigidBody body;
+    Json::Value written;
+    body.to_json(written);
+    EXPECT_EQ(written["GravityScale"].asFloat(), 1.0f);
+    EXPECT_EQ(written["Friction"].asFloat(), 0.5f);
+    EXPECT_EQ(written["Mass"].asFloat(), 1.0f);
+    EXPECT_TRUE(written["Dynamic"].asBool());
+    EXPECT_EQ(written["Velocity"].size(), 3u);
+
+    Json::Value data;
+    data["Dynamic"] = false;
+    data["GravityScale"] = 0.25;
+    data["Velocity"] = Json::Value(Json::arrayValue);
+    for (double v : {1.0, 2.0, 3.0})
+        data["Velocity"].append(v);
+    body.from_json(data);
+    EXPECT_FALSE(body.is_dynamic());
+    EXPECT_EQ(body.gravity_scale(), 0.25f);
+    EXPECT_EQ(body.velocity(), glm::vec3(1.0f, 2.0f, 3.0f));
+    EXPECT_EQ(body.mMass, 1.0f) << "missing keys leave values alone";
+}
+
+TEST(RigidBodyData, CreatedByItsNameInData)
+{
+    const rtti::Type* type = rtti::Type::find("RigidBody");
+    ASSERT_NE(type, nullptr);
+    ASSERT_NE(type->creator(), nullptr);
+    EXPECT_TRUE(type->is_derived_from(core::Component::TYPE));
+    EXPECT_NE(dynamic_cast<phy::RigidBody*>(type->creator()->create().get()), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,245 @@
+#include "../support/recorder.h"
+
+#include <corvane/property/traits.h>
+
+#include <imgui.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+using test::Recorder;
+
+// Registers its property before its list object's own definition, as static
+// initialisation across files may order them.
+struct Early : property::Serializable {
+    PROPERTY_DECLARE_SERIALIZABLE()
+    int mFirst = 1;
+    int mSecond = 2;
+};
+const property::RegisterProperty early_registration{
+    +[] { property::add_property(Early::PROPERTIES, "mFirst", &Early::mFirst); }};
+PROPERTY_REGISTER(Early)
+{
+    property::add_property(Early::PROPERTIES, "mSecond", &Early::mSecond);
+}
+
+// A class with a program base: the base's keys are written flat beside its own.
+struct Base : property::Serializable {
+    PROPERTY_DECLARE_SERIALIZABLE()
+    float mSpeed = 0.0f;
+};
+struct Derived : Base {
+    PROPERTY_DECLARE_SERIALIZABLE()
+    std::string minOffset;
+};
+PROPERTY_REGISTER(Base)
+{
+    property::add_property(Base::PROPERTIES, "mSpeed", &Base::mSpeed);
+}
+PROPERTY_REGISTER(Derived)
+{
+    property::add_base_class<Derived, Base>(Derived::PROPERTIES, "Base");
+    property::add_property(Derived::PROPERTIES, "minOffset", &Derived::minOffset);
+}
+
+TEST(TypeTest, RecordsAreFoundByExactNameAndKnowTheirBases)
+{
+    EXPECT_EQ(rtti::Type::find("Recorder"), &Recorder::TYPE);
+    EXPECT_EQ(rtti::Type::find("recorder"), nullptr) << "names are never case-folded";
+    EXPECT_EQ(rtti::Type::find("Component"), &core::Component::TYPE);
+    EXPECT_TRUE(test::DerivedRecorder::TYPE.is_derived_from(Recorder::TYPE));
+    EXPECT_TRUE(test::DerivedRecorder::TYPE.is_derived_from(core::Component::TYPE));
+    EXPECT_FALSE(Recorder::TYPE.is_derived_from(test::DerivedRecorder::TYPE));
+    EXPECT_EQ(Recorder::TYPE.info(), typeid(Recorder));
+    EXPECT_EQ(test::Uncreatable::TYPE.creator(), nullptr);
+    EXPECT_EQ(core::Component::TYPE.creator(), nullptr);
+}
+
+TEST(TypeTest, CreatorsZeroMembersWithoutInitialisers)
+{
+    struct Plain : rtti::Base {
+        const rtti::Type& type() const override { return Recorder::TYPE; }
+        int untouched;
+        float alsoUntouched;
+        int given = 7;
+    };
+    alignas(Plain) unsigned char memory[sizeof(Plain)];
+    std::memset(memory, 0xAB, sizeof(memory));
+    rtti::TCreator<Plain> creator;
+    auto* plain = static_cast<Plain*>(creator.construct(memory));
+    EXPECT_EQ(plain->untouched, 0);
+    EXPECT_EQ(plain->alsoUntouched, 0.0f);
+    EXPECT_EQ(plain->given, 7);
+    plain->~Plain();
+    EXPECT_EQ(creator.construct(nullptr), nullptr);
+
+    const std::unique_ptr<rtti::Base> created = Recorder::TYPE.creator()->create();
+    EXPECT_EQ(&created->type(), &Recorder::TYPE);
+    EXPECT_EQ(static_cast<Recorder&>(*created).mSpeed, 1.5f);
+}
+
+TEST(TypeTest, TypeidNamesAreMadeReadable)
+{
+    EXPECT_EQ(rtti::tidy_typeid_name(typeid(test::Recorder).name()), "test::Recorder");
+    EXPECT_EQ(rtti::tidy_typeid_name(typeid(std::vector<int>).name()), "std::vector<int, std::allocator<int> >");
+    EXPECT_EQ(rtti::tidy_typeid_name("not mangled"), "not mangled");
+}
+
+TEST(PropertyVectorTest, RegistrationsBeforeTheListObjectAreKeptInOrder)
+{
+    ASSERT_EQ(Early::PROPERTIES.size(), 2u);
+    EXPECT_STREQ((*Early::PROPERTIES.entries())[0]->name(), "First");
+    EXPECT_STREQ((*Early::PROPERTIES.entries())[1]->name(), "Second");
+}
+
+TEST(PropertyVectorTest, KeysDropOneLeadingM)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"mTime", "Time"}, {"minOffset", "inOffset"}, {"maxOffset", "axOffset"}, {"time_for_round", "time_for_round"},
+        {"TESTING", "TESTING"}, {"mmDouble", "mDouble"}, {"m", ""},
+    };
+    for (const auto& [member, key] : cases)
+        EXPECT_STREQ(property::key_of(member), key) << member;
+}
+
+TEST(PropertyVectorTest, ReadsKeepMissingKeysAndNullObjectsChangeNothing)
+{
+    Recorder recorder;
+    recorder.mValue = 3;
+    Json::Value partial(Json::objectValue);
+    partial["Label"] = "x";
+    recorder.from_json(partial);
+    EXPECT_EQ(recorder.mLabel, "x");
+    EXPECT_EQ(recorder.mValue, 3);
+    recorder.from_json(Json::Value());
+    EXPECT_EQ(recorder.mLabel, "x");
+}
+
+TEST(PropertyVectorTest, WritingAndReadingBackReproducesEveryPropertyFlatWithTheBase)
+{
+    Derived written;
+    written.mSpeed = 2.5f;
+    written.minOffset = "far";
+    Json::Value json;
+    written.to_json(json);
+    EXPECT_EQ(json.getMemberNames(), (std::vector<std::string>{"Speed", "inOffset"})) << "sorted, base keys flat";
+    Derived read;
+    read.from_json(json);
+    EXPECT_EQ(read.mSpeed, 2.5f);
+    EXPECT_EQ(read.minOffset, "far");
+}
+
+template <class T>
+T round_trip(const T& value)
+{
+    Json::Value json;
+    property::PropertyTraits<T>::to_json(json, value);
+    T read{};
+    property::PropertyTraits<T>::from_json(json, read);
+    return read;
+}
+
+TEST(TraitsTest, EveryEngineTypeReadsBackWhatItWrites)
+{
+    EXPECT_EQ(round_trip(true), true);
+    EXPECT_EQ(round_trip(-7), -7);
+    EXPECT_EQ(round_trip(7u), 7u);
+    EXPECT_EQ(round_trip(std::int64_t{-1} << 40), std::int64_t{-1} << 40);
+    EXPECT_EQ(round_trip(std::uint64_t{1} << 63), std::uint64_t{1} << 63);
+    EXPECT_EQ(round_trip(0.1f), 0.1f);
+    EXPECT_EQ(round_trip(0.1), 0.1);
+    EXPECT_EQ(round_trip(std::string("Raw_Wood")), "Raw_Wood");
+    EXPECT_EQ(round_trip(glm::vec2(1, 2)), glm::vec2(1, 2));
+    EXPECT_EQ(round_trip(glm::vec3(1, 2, 3)), glm::vec3(1, 2, 3));
+    EXPECT_EQ(round_trip(glm::vec4(1, 2, 3, 4)), glm::vec4(1, 2, 3, 4));
+    EXPECT_EQ(round_trip(glm::quat(0.5f, 0.5f, 0.5f, 0.5f)), glm::quat(0.5f, 0.5f, 0.5f, 0.5f));
+    const math::Color color = round_trip(math::Color(0.1f, 0.2f, 0.3f, 0.4f));
+    EXPECT_EQ(color.b, 0.3f);
+    EXPECT_EQ(color.a, 0.4f);
+    const math::Transform transform =
+        round_trip(math::Transform({1, 2, 3}, {4, 5, 6}, glm::quat(0.0f, 1.0f, 0.0f, 0.0f)));
+    EXPECT_EQ(transform.position, glm::vec3(1, 2, 3));
+    EXPECT_EQ(transform.scale, glm::vec3(4, 5, 6));
+    EXPECT_EQ(transform.rotation, glm::quat(0.0f, 1.0f, 0.0f, 0.0f));
+}
+
+TEST(TraitsTest, JsonFormsAndNullLeaveTheValue)
+{
+    Json::Value json;
+    property::PropertyTraits<glm::quat>::to_json(json, glm::quat(1.0f, 2.0f, 3.0f, 4.0f));
+    EXPECT_EQ(json[0], 1.0) << "w first";
+    property::PropertyTraits<math::Transform>::to_json(json, math::Transform());
+    EXPECT_EQ(json.getMemberNames(), (std::vector<std::string>{"position", "rotation", "scale"}));
+
+    glm::vec3 vector(1, 2, 3);
+    property::PropertyTraits<glm::vec3>::from_json(Json::Value(), vector);
+    EXPECT_EQ(vector, glm::vec3(1, 2, 3));
+    math::Transform partial({1, 1, 1}, {2, 2, 2}, glm::quat(1, 0, 0, 0));
+    Json::Value only_position(Json::objectValue);
+    only_position["position"][0] = 5;
+    only_position["position"][1] = 6;
+    only_position["position"][2] = 7;
+    property::PropertyTraits<math::Transform>::from_json(only_position, partial);
+    EXPECT_EQ(partial.position, glm::vec3(5, 6, 7));
+    EXPECT_EQ(partial.scale, glm::vec3(2, 2, 2));
+}
+
+TEST(TraitsTest, WrongJsonTypesThrowJsonErrorsAndChangeNothing)
+{
+    Json::Value short_array(Json::arrayValue);
+    short_array.append(1);
+    short_array.append(2);
+    glm::vec3 vector(1, 2, 3);
+    EXPECT_THROW(property::PropertyTraits<glm::vec3>::from_json(short_array, vector), Json::LogicError);
+    EXPECT_EQ(vector, glm::vec3(1, 2, 3));
+    int number = 4;
+    EXPECT_THROW(property::PropertyTraits<int>::from_json(Json::Value("four"), number), Json::LogicError);
+    unsigned count = 4;
+    EXPECT_THROW(property::PropertyTraits<unsigned>::from_json(Json::Value(-1), count), Json::LogicError);
+    math::Transform transform;
+    EXPECT_THROW(property::PropertyTraits<math::Transform>::from_json(Json::Value(3), transform), Json::LogicError);
+    float converted = 0.0f;
+    property::PropertyTraits<float>::from_json(Json::Value(2), converted);
+    EXPECT_EQ(converted, 2.0f) << "jsoncpp converts where it can";
+}
+
+// A headless ImGui frame for the inspector tests.
+class InspectorTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ImGui::CreateContext();
+        ImGuiIO& io = ImGui::GetIO();
+        io.DisplaySize = ImVec2(800, 600);
+        io.IniFilename = nullptr;
+        unsigned char* pixels = nullptr;
+        int width = 0, height = 0;
+        io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
+        ImGui::NewFrame();
+        ImGui::Begin("inspector");
+    }
+    void TearDown() override
+    {
+        ImGui::End();
+        ImGui::EndFrame();
+        ImGui::DestroyContext();
+    }
+};
+
+TEST_F(InspectorTest, AClosedTreeNodeShowsNothingAndAnUnlabelledObjectShowsItsRows)
+{
+    Recorder recorder;
+    ImGui::SetNextItemOpen(false);
+    const float before = ImGui::GetCursorPosY();
+    EXPECT_FALSE(recorder.to_gui("Recorder"));
+    const float one_row = ImGui::GetCursorPosY() - before;
+    EXPECT_FALSE(recorder.to_gui(nullptr));
+    const float rows = ImGui::GetCursorPosY() - before - one_row;
+    EXPECT_GT(rows, 3.5f * one_row) << "four property rows";
+    EXPECT_FALSE(recorder.to_gui("Open"));
+}
+
+} // namespace

@@ -1,0 +1,207 @@
+#include "fixture.h"
+
+#include <corvane/application/time.h>
+#include <corvane/core/object_destruction.h>
+#include <corvane/event/event_handler.h>
+#include <corvane/interpolation/action_queue.h>
+#include <corvane/resource/loading_screen.h>
+
+namespace {
+
+using test::calls;
+
+// Asks its space for level changes from its update.
+class LevelRequester : public core::Component {
+public:
+    RTTI_DECLARE_TYPE(LevelRequester)
+    static inline std::vector<resource::Interface<space::Level>> requests;
+    void update() override
+    {
+        for (const auto& level : requests)
+            space().load_level(level);
+    }
+};
+RTTI_DEFINE_TYPE(LevelRequester, core::Component);
+
+// Pauses its space from its update.
+class Pauser : public core::Component {
+public:
+    RTTI_DECLARE_TYPE(Pauser)
+    void update() override { space().pause().set_pause(true); }
+};
+RTTI_DEFINE_TYPE(Pauser, core::Component);
+
+// Destroys its own object from its update.
+class SelfDestruct : public core::Component {
+public:
+    RTTI_DECLARE_TYPE(SelfDestruct)
+    void update() override { owner().destroy(); }
+};
+RTTI_DEFINE_TYPE(SelfDestruct, core::Component);
+
+struct DestructionLog {
+    void on_destruction(const core::ObjectDestruction& event) { calls().push_back(event.object->name() + ":destroyed"); }
+};
+
+class FrameTest : public test::SpaceTest {
+protected:
+    void SetUp() override
+    {
+        SpaceTest::SetUp();
+        LevelRequester::requests.clear();
+    }
+    core::GameObject& add_running(const std::string& name, std::initializer_list<const rtti::Type*> types)
+    {
+        core::GameObject& object = space.add_object(name);
+        for (const rtti::Type* type : types)
+            object.add_uninitialized(*type);
+        object.initialize();
+        return object;
+    }
+};
+
+TEST_F(FrameTest, AFrameRunsUpdatesQueuesDestructionThenTheLevelChange)
+{
+    core::GameObject& doomed = add_running("X", {&test::Recorder::TYPE, &LevelRequester::TYPE, &SelfDestruct::TYPE});
+    DestructionLog log;
+    doomed.event_handler().register_handler(&DestructionLog::on_destruction, &log);
+    core::GameObject& other = add_running("Y", {});
+    other.add_action_queue().add_function([] { calls().push_back("Y:queue"); });
+    LevelRequester::requests = {level("Next")};
+    calls().clear();
+
+    const double total = Time::total;
+    game.run_frame();
+    EXPECT_EQ(calls(), (std::vector<std::string>{"X.Recorder:update", "Y:queue", "X:destroyed", "X.Recorder:shutdown",
+                                                  "N.Recorder:initialize"}));
+    EXPECT_EQ(game.frame(), 1u);
+    EXPECT_DOUBLE_EQ(Time::total, total + Time::dt);
+}
+
+TEST_F(FrameTest, ALevelChangeWaitsForTheEndOfTheFrameAndTheFirstRequestWins)
+{
+    space.load_level_uninitialized(level("Start"));
+    space.initialize(game);
+    add_running("requester", {&LevelRequester::TYPE});
+    LevelRequester::requests = {level("Next"), level("Start"), nullptr};
+    space.load_level(nullptr);
+    EXPECT_FALSE(space.has_pending_level_change()) << "a null level is no request";
+    calls().clear();
+
+    game.run_frame();
+    EXPECT_EQ(space.current_level(), level("Next"));
+    EXPECT_EQ(names(), std::vector<std::string>{"N"});
+    EXPECT_FALSE(space.has_pending_level_change());
+    // Every old object ran its update before any shut down.
+    const auto first_shutdown = std::find_if(calls().begin(), calls().end(),
+                                             [](const std::string& call) { return call.ends_with(":shutdown"); });
+    EXPECT_TRUE(std::none_of(first_shutdown, calls().end(),
+                             [](const std::string& call) { return call.ends_with(":update"); }));
+    EXPECT_EQ(calls().back(), "N.Recorder:initialize");
+}
+
+TEST_F(FrameTest, AFadeLoadsAfterItsSecondsOfFramesAndIgnoresRepeats)
+{
+    space.load_level_uninitialized(level("Start"));
+    space.initialize(game);
+    space.fade_to_black_then_load_level(level("Next"), 3 * Time::dt);
+    for (int frame = 1; frame <= 2; ++frame) {
+        space.fade_to_black_then_load_level(level("Next"), 1.0f);
+        space.load_level(level("Start"));
+        game.run_frame();
+        EXPECT_EQ(space.current_level(), level("Start")) << "frame " << frame;
+    }
+    game.run_frame();
+    EXPECT_EQ(space.current_level(), level("Next"));
+    EXPECT_FALSE(space.has_pending_level_change());
+}
+
+TEST_F(FrameTest, TheLoadingScreenReportsProgressThenTheLevelLoads)
+{
+    space.load_level_uninitialized(level("Start"));
+    space.load_level_with_loading_screen(level("Spawning"));
+    space.load_level_with_loading_screen(level("Next"));
+
+    std::vector<float> progress;
+    for (int frame = 0; frame < 10 && space.current_level() != level("Spawning"); ++frame) {
+        game.run_frame();
+        if (const core::ObjectPtr bar = space.find_object("Bar")) {
+            EXPECT_EQ(space.current_level(), level("Loading"));
+            progress.push_back(bar->get<resource::LoadingScreen>()->progress());
+        }
+    }
+    // Spawning names two archetypes nobody has read: one is read per frame.
+    EXPECT_EQ(progress, (std::vector<float>{0.0f, 0.5f, 1.0f}));
+    EXPECT_EQ(space.current_level(), level("Spawning"));
+    EXPECT_FALSE(space.find_object("Bar"));
+    EXPECT_TRUE(space.find_object("W2")->is_initialized());
+}
+
+TEST_F(FrameTest, WithoutALoadingLevelTheLoadingScreenLoadIsPlain)
+{
+    application::config().loading_level.clear();
+    space.load_level_with_loading_screen(level("Next"));
+    game.run_frame();
+    EXPECT_EQ(space.current_level(), level("Next"));
+}
+
+TEST_F(FrameTest, APausedSpaceGetsPausedUpdateAndItsQueuesStop)
+{
+    core::GameObject& object = add_running("o", {&test::Recorder::TYPE});
+    int queue_runs = 0;
+    interpolation::ActionQueue& queue = object.add_action_queue();
+    queue.add_function([&] { ++queue_runs; });
+    space.pause().set_pause(true);
+    calls().clear();
+
+    game.run_frame();
+    EXPECT_EQ(calls(), std::vector<std::string>{"o.Recorder:paused_update"});
+    EXPECT_EQ(queue_runs, 0);
+
+    space.pause().toggle_pause();
+    calls().clear();
+    game.run_frame();
+    EXPECT_EQ(calls(), std::vector<std::string>{"o.Recorder:update"});
+    EXPECT_EQ(queue_runs, 1);
+}
+
+TEST_F(FrameTest, APauseRequestedDuringUpdatesHoldsForTheRestOfTheFrame)
+{
+    add_running("first", {&Pauser::TYPE, &test::Recorder::TYPE});
+    add_running("second", {&test::Recorder::TYPE});
+    calls().clear();
+    game.run_frame();
+    EXPECT_EQ(calls(), (std::vector<std::string>{"first.Recorder:paused_update", "second.Recorder:paused_update"}));
+}
+
+TEST_F(FrameTest, DisabledComponentsAreSkipped)
+{
+    core::GameObject& object = add_running("o", {&test::Recorder::TYPE, &test::DerivedRecorder::TYPE});
+    object.get<test::Recorder>()->set_enabled(false);
+    calls().clear();
+    game.run_frame();
+    EXPECT_EQ(calls(), std::vector<std::string>{"o.DerivedRecorder:update"});
+}
+
+TEST_F(FrameTest, ASecondSpaceLoadsUninitialisedRunsAlongsideAndGoesAtTheEndOfAFrame)
+{
+    space::Space& pause = game.create_space("Pause");
+    EXPECT_EQ(&game.create_space("Pause"), &pause);
+    EXPECT_EQ(game.find_space("Pause"), &pause);
+    pause.load_level_uninitialized(level("Next"));
+    EXPECT_FALSE(pause.find_object("N")->is_initialized());
+    pause.initialize(game);
+    EXPECT_EQ(calls(), std::vector<std::string>{"N.Recorder:initialize"});
+    calls().clear();
+
+    game.destroy_space("Pause");
+    game.destroy_space("Main");
+    EXPECT_EQ(game.find_space("Pause"), &pause) << "destruction waits for the end of the frame";
+    game.run_frame();
+    EXPECT_EQ(calls(), (std::vector<std::string>{"N.Recorder:update", "N.Recorder:shutdown"}));
+    EXPECT_EQ(game.find_space("Pause"), nullptr);
+    EXPECT_EQ(&game.main_space(), &space) << "the main space stays";
+    EXPECT_EQ(space::Game::current(), &game);
+}
+
+} // namespace

@@ -1,0 +1,226 @@
+#include "fixture.h"
+
+#include <corvane/property/traits.h>
+
+#include <json/reader.h>
+
+namespace {
+
+using test::calls;
+
+// Logs how many objects its space holds when it is initialised.
+class Census : public core::Component {
+public:
+    RTTI_DECLARE_TYPE(Census)
+    void initialize() override { calls().push_back("census:" + std::to_string(space().objects().size())); }
+};
+RTTI_DEFINE_TYPE(Census, core::Component);
+
+// Spawns an archetype from its update and logs what it got back.
+class Spawner : public core::Component {
+public:
+    RTTI_DECLARE_TYPE(Spawner)
+    static inline resource::Interface<core::Archetype> what;
+    void update() override
+    {
+        if (spawned)
+            return;
+        spawned = space().add_object_from_archetype(what, {1, 2, 3});
+        calls().push_back(std::string("spawned initialised=") + (spawned->is_initialized() ? "yes" : "no"));
+    }
+    core::ObjectPtr spawned;
+};
+RTTI_DEFINE_TYPE(Spawner, core::Component);
+
+Json::Value parse(const std::string& text)
+{
+    Json::Value value;
+    std::string errors;
+    const std::unique_ptr<Json::CharReader> reader(Json::CharReaderBuilder().newCharReader());
+    EXPECT_TRUE(reader->parse(text.data(), text.data() + text.size(), &value, &errors)) << errors;
+    return value;
+}
+
+using SpaceTest = test::SpaceTest;
+
+TEST_F(SpaceTest, ALevelCreatesEveryObjectThenInitialisesThemInOrder)
+{
+    space.load_level_uninitialized(level("Start"));
+    EXPECT_EQ(names(), (std::vector<std::string>{"A", "B", "A"}));
+    EXPECT_TRUE(calls().empty());
+    EXPECT_EQ(space.current_level(), level("Start"));
+    // B's Needy gets the Recorder it requires, placed (and initialised) before it.
+    space.initialize(game);
+    EXPECT_EQ(calls(), (std::vector<std::string>{"census:3", "A.Recorder:initialize", "B.Recorder:initialize",
+                                                  "B.Needy:initialize", "A.Recorder:initialize"}));
+}
+
+TEST_F(SpaceTest, ASpawnMidFrameIsInitialisedAtOnceAndUpdatesFromTheNextFrame)
+{
+    Spawner::what = archetype("Walker");
+    core::GameObject& host = space.add_object("host");
+    host.add<Spawner>();
+    host.initialize();
+
+    game.run_frame();
+    EXPECT_EQ(calls(), (std::vector<std::string>{"Walker.walk:initialize", "Walker.Needy:initialize",
+                                                  "feet.feet:initialize", "spawned initialised=yes"}));
+    const core::ObjectPtr walker = host.get<Spawner>()->spawned;
+    ASSERT_TRUE(walker);
+    EXPECT_EQ(walker->transform().position, glm::vec3(1, 2, 3));
+    EXPECT_EQ(walker->transform().scale, glm::vec3(2, 2, 2));
+    ASSERT_EQ(walker->children().size(), 1u);
+    EXPECT_TRUE(walker->children()[0]->is_initialized());
+
+    calls().clear();
+    game.run_frame();
+    EXPECT_EQ(calls(), (std::vector<std::string>{"Walker.walk:update", "Walker.Needy:update", "feet.feet:update"}));
+}
+
+TEST_F(SpaceTest, UninitialisedSpawnsWaitForTheirInitialize)
+{
+    const core::ObjectPtr walker = space.add_uninitialized_object_from_archetype(archetype("Walker"), {0, 5, 0});
+    ASSERT_TRUE(walker);
+    EXPECT_FALSE(walker->is_initialized());
+    EXPECT_TRUE(calls().empty());
+    walker->initialize();
+    EXPECT_EQ(calls().size(), 3u);
+    EXPECT_FALSE(space.add_object_from_archetype(nullptr)) << "a null archetype spawns nothing";
+}
+
+TEST_F(SpaceTest, FindGivesTheFirstLiveMatchInCreationOrder)
+{
+    space.load_level_uninitialized(level("Start"));
+    const auto& objects = space.objects();
+    EXPECT_EQ(space.find_object("A").get(), objects[0].get());
+    EXPECT_FALSE(space.find_object("missing"));
+
+    const std::vector<core::ObjectPtr> tagged = space.find_all(1);
+    ASSERT_EQ(tagged.size(), 2u);
+    EXPECT_EQ(tagged[0].get(), objects[0].get());
+    EXPECT_EQ(tagged[1].get(), objects[2].get());
+    EXPECT_EQ(space.find_all(std::string_view("A")).size(), 2u);
+    EXPECT_TRUE(space.find_all(99).empty());
+
+    // An object on its way out is no longer found; the next one is.
+    space.destroy_object(space.find_object("A"));
+    EXPECT_EQ(space.find_object("A").get(), objects[2].get());
+    EXPECT_EQ(space.find_all(1).size(), 1u);
+}
+
+TEST_F(SpaceTest, AnObjectStartsFromItsArchetypeAndOverridesIt)
+{
+    const Json::Value description = parse(R"({
+        "archetype": "Walker", "name": "W", "tag": 5,
+        "transform": {"position": [1, 0, 0]},
+        "components": [{"type": "Recorder", "properties": {"Value": 9}}, {"type": "DerivedRecorder"}],
+        "children": [{"name": "hat"}]
+    })");
+    core::GameObject& object = space.add_object_from_json(description, "levels/test.json: objects[0]");
+    EXPECT_EQ(object.name(), "W");
+    EXPECT_EQ(object.tag(), 5);
+    EXPECT_EQ(object.transform().position, glm::vec3(1, 0, 0));
+    EXPECT_EQ(object.transform().scale, glm::vec3(2, 2, 2)) << "transform parts not given stay the archetype's";
+
+    std::vector<std::string> types;
+    for (const auto& component : object.components())
+        types.emplace_back(component->type().name());
+    EXPECT_EQ(types, (std::vector<std::string>{"Recorder", "Needy", "DerivedRecorder"}));
+    const auto* recorder = object.get<test::Recorder>();
+    EXPECT_EQ(recorder->mLabel, "walk") << "properties merge key by key";
+    EXPECT_EQ(recorder->mValue, 9);
+    EXPECT_EQ(recorder->mSpeed, 3.0f);
+
+    ASSERT_EQ(object.children().size(), 2u);
+    EXPECT_EQ(object.children()[0]->name(), "feet");
+    EXPECT_EQ(object.children()[1]->name(), "hat");
+    EXPECT_FALSE(object.is_initialized());
+}
+
+TEST_F(SpaceTest, AnUnnamedArchetypeObjectTakesTheArchetypeKey)
+{
+    EXPECT_EQ(space.add_object_from_archetype(archetype("Pair"))->name(), "Pair");
+    space.load_level_uninitialized(level("Spawning"));
+    EXPECT_EQ(names(), (std::vector<std::string>{"Walker", "feet", "P1", "W2", "feet"}));
+    EXPECT_EQ(space.find_object("W2")->parent(), space.find_object("P1").get());
+}
+
+TEST_F(SpaceTest, BadDataNamesTheFileAndTheKey)
+{
+    struct Case {
+        const char* description;
+        const char* message; // the whole message, or its start when it ends in "..."
+    };
+    const Case cases[] = {
+        {R"({"name": "Bomb", "components": [{"type": "Bom"}]})",
+         R"(levels/X.json: objects[2] "Bomb": unknown component type "Bom")"},
+        {R"({"name": "Bomb", "components": [{"type": "Uncreatable"}]})",
+         R"(levels/X.json: objects[2] "Bomb": component type "Uncreatable" cannot be created from data)"},
+        {R"({"name": "Bomb", "components": [{"type": "Level"}]})",
+         R"(levels/X.json: objects[2] "Bomb": "Level" is not a component type)"},
+        {R"({"name": "Bomb", "components": [{"type": "NeedsUncreatable"}]})",
+         R"(levels/X.json: objects[2] "Bomb": required component "Uncreatable" of "NeedsUncreatable" cannot be created)"},
+        {R"({"name": "Bomb", "components": [{"type": "Recorder", "properties": {"Label": "x", "Offset": [1, 2]}}]})",
+         R"(levels/X.json: objects[2] "Bomb" / components "Recorder" / "Offset": expected an array of 3 numbers)"},
+        {R"({"name": "Bomb", "components": [{"type": "Recorder", "properties": {"Value": [1]}}]})",
+         R"(levels/X.json: objects[2] "Bomb" / components "Recorder" / "Value": ...)"},
+        {R"({"name": "Bomb", "components": [{"type": "Recorder", "properties": 3}]})",
+         R"(levels/X.json: objects[2] "Bomb" / components "Recorder": "properties" is not an object)"},
+        {R"({"name": "Bomb", "components": [{"properties": {}}]})",
+         R"(levels/X.json: objects[2] "Bomb" / components[0]: "type" is missing or not a string)"},
+        {R"({"name": "Bomb", "transform": {"position": "here"}})",
+         R"(levels/X.json: objects[2] "Bomb" / transform: expected an array of 3 numbers)"},
+        {R"({"name": "Bomb", "tag": "two"})", R"(levels/X.json: objects[2] "Bomb": "tag" is not an integer)"},
+        {R"({"name": "Bomb", "compnents": []})", R"(levels/X.json: objects[2] "Bomb": unknown key "compnents")"},
+        {R"({"name": "Bomb", "children": [{"name": "fuse", "components": [{"type": "Bom"}]}]})",
+         R"(levels/X.json: objects[2] "Bomb" / children[0] "fuse": unknown component type "Bom")"},
+        {R"({"archetype": "Nope"})", R"(levels/X.json: objects[2]: unknown archetype "Nope")"},
+        {R"({"archetype": "Gone"})", R"(levels/X.json: objects[2]: archetype "Gone": file archetypes/gone.json not found)"},
+        {R"({"archetype": "Broken"})", R"(archetypes/broken.json: malformed JSON: ...)"},
+        {R"({"archetype": "Loop"})", R"(archetypes/loop.json: archetype "Loop" includes itself)"},
+        {R"([1, 2])", R"(levels/X.json: objects[2]: an object description is a JSON object)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.description);
+        const std::size_t before = space.objects().size();
+        try {
+            space.add_object_from_json(parse(c.description), "levels/X.json: objects[2]");
+            ADD_FAILURE() << "expected an error";
+        } catch (const std::runtime_error& error) {
+            const std::string expected = c.message;
+            const std::string actual = error.what();
+            if (expected.ends_with("..."))
+                EXPECT_EQ(actual.substr(0, expected.size() - 3), expected.substr(0, expected.size() - 3)) << actual;
+            else
+                EXPECT_EQ(actual, expected);
+        }
+        // A half-built object never runs and leaves with the frame.
+        for (std::size_t i = before; i < space.objects().size(); ++i)
+            EXPECT_TRUE(space.objects()[i]->is_destroying());
+        space.flush_destroyed();
+    }
+}
+
+TEST_F(SpaceTest, BadLevelFilesNameTheFile)
+{
+    EXPECT_THROW(
+        {
+            try {
+                level("Malformed");
+            } catch (const std::runtime_error& error) {
+                EXPECT_STRCASEEQ(std::string(error.what()).substr(0, 35).c_str(), "levels/malformed.json: malformed JS");
+                throw;
+            }
+        },
+        std::runtime_error);
+    try {
+        space.load_level_uninitialized(level("WrongType"));
+        FAIL() << "expected an error";
+    } catch (const std::runtime_error& error) {
+        EXPECT_EQ(std::string(error.what()),
+                  R"(levels/wrong_type.json: objects[1] "Bomb" / components "Recorder" / "Value": )"
+                  "Value is not convertible to Int.");
+    }
+}
+
+} // namespace
