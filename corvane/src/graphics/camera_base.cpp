@@ -13,6 +13,6 @@ PROPERTY_REGISTER(CameraBase)
 void CameraBase::update_focus()
 {
     const math::Transform world = owner().world_transform();
-    mFocus = world.position - world.forward() * mFocusDistance;
+    mFocus = world.position + world.forward() * mFocusDistance;
     ++mFocusUpdates;
 }

@@ -76,11 +76,12 @@ TEST_F(RenderSpaceTest, FocusLiesAheadOfTheCameraAfterItMoves)
     auto* camera = object.get<Camera>();
     camera->focus_distance() = 10.0f;
     object.transform().position = glm::vec3(0.0f, 0.0f, 10.0f);
+    object.transform().rotation = glm::angleAxis(glm::pi<float>(), glm::vec3(0.0f, 1.0f, 0.0f));
     object.initialize();
-    EXPECT_NEAR(glm::length(camera->focus() - glm::vec3(0.0f)), 0.0f, 1e-5f) << "looking down -Z at the origin";
+    EXPECT_NEAR(glm::length(camera->focus() - glm::vec3(0.0f)), 0.0f, 1e-5f) << "turned round, looking down -Z at the origin";
 
-    // Turned a quarter about Y, the camera looks down -X; the focus only follows on request.
-    object.transform().rotation = glm::angleAxis(glm::half_pi<float>(), glm::vec3(0.0f, 1.0f, 0.0f));
+    // Turned a quarter the other way about Y, the camera looks down -X; the focus only follows on request.
+    object.transform().rotation = glm::angleAxis(-glm::half_pi<float>(), glm::vec3(0.0f, 1.0f, 0.0f));
     EXPECT_NEAR(glm::length(camera->focus() - glm::vec3(0.0f)), 0.0f, 1e-5f);
     const std::uint64_t updates = camera->focus_updates();
     camera->update_focus();

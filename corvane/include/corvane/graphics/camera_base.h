@@ -7,8 +7,9 @@
 
 #include <cstdint>
 
-// What every camera shares: it looks along its object's -forward axis (its local -Z) at a
-// focus point FocusDistance ahead.
+// What every camera shares: it looks along its object's forward axis (its local +Z) at a
+// focus point FocusDistance ahead, so the game's camera-relative input maps stick-up to
+// "away from the camera".
 class CORVANE_API CameraBase : public core::Component {
     RTTI_DECLARE_TYPE(CameraBase)
     PROPERTY_DECLARE_SERIALIZABLE()
