@@ -1,0 +1,21 @@
+#pragma once
+
+#include "framework/registration.h"
+#include "materials/recipe.h"
+
+class TexturedModel;
+
+// Shows one recipe slot on an icon object: the slot's material while it is open, nothing once
+// it is delivered.
+class RecipeElementRenderControl : public core::Component {
+    RTTI_DECLARE_TYPE(RecipeElementRenderControl)
+    PROPERTY_DECLARE_SERIALIZABLE()
+
+public:
+    void initialize() override;
+    void update() override;
+
+    // Points into the creator's recipe; the creator clears it before the recipe changes.
+    const Recipe::RecipeElement* element = nullptr;
+    TexturedModel* model = nullptr; // the icon's model, found at initialize
+};
