@@ -1,0 +1,144 @@
+// A whole 100-second round of the busiest arena ("Quarry"), headless, with four players on
+// the move: frames per second, the speed against real time, heap allocations per frame once
+// the round runs, and the peak memory of the process.
+#include "allocation_counter.h"
+
+#include "flow/demo_log.h"
+#include "flow/gameloop.h"
+#include "materials/victory.h"
+#include "player/team_selection.h"
+
+#include <corvane/application/time.h>
+#include <corvane/audio/system.h>
+#include <corvane/event/event_handler.h>
+#include <corvane/input/frame.h>
+#include <corvane/input/testing.h>
+#include <corvane/random/random.h>
+#include <corvane/resource/manager.h>
+#include <corvane/space/game.h>
+#include <corvane/space/space.h>
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr float FRAME_SECONDS = 1.0f / 60.0f;
+// Round-start and round-end frames are left out of the allocation count: they build and tear
+// down the round's objects.
+constexpr std::uint64_t SETTLING_FRAMES = 120;
+
+struct RoundEnd {
+    bool over = false;
+    void on_victory(const Victory&) { over = true; }
+};
+
+// Each player circles on its stick, a quarter turn apart, and presses A now and then.
+void steer(std::uint64_t frame)
+{
+    for (unsigned port = 0; port < 4; ++port) {
+        const float angle = static_cast<float>(frame) * 0.01f + static_cast<float>(port) * 1.5707964f;
+        input::testing::set_left_stick(port, {std::cos(angle), std::sin(angle)});
+        if ((frame + port * 15) % 60 == 0)
+            input::testing::tap_button(port, Button::A);
+    }
+}
+
+double peak_memory_mib()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+void BM_BusiestArenaFullRound(benchmark::State& state)
+{
+    DemoLog::set_sink([](const std::string&) {});
+    std::uint64_t total_frames = 0;
+    double simulated_seconds = 0.0;
+    double wall_seconds = 0.0;
+    std::uint64_t steady_allocations = 0;
+    std::uint64_t steady_frames = 0;
+
+    for (auto _ : state) {
+        state.PauseTiming();
+        input::detail::reset();
+        audio::detail::clear();
+        resource::manager::clear();
+        resource::manager::load_manifest(MARROWICK_DATA_DIR);
+        random::seed(5489);
+        Time::dt = FRAME_SECONDS;
+        Time::total = 0.0;
+        for (unsigned port = 0; port < 4; ++port)
+            input::testing::connect(port);
+        team_player_counts = {2, 2};
+        team_controller_slots = {{{input::controller::Slot(0), input::controller::Slot(1)},
+                                  {input::controller::Slot(2), input::controller::Slot(3)}}};
+        auto game = std::make_unique<space::Game>();
+        game->run_frame(); // the controllers are plugged in before the level starts
+        RoundEnd end;
+        event::EventHandler listener;
+        listener.register_handler(&RoundEnd::on_victory, &end);
+        state.ResumeTiming();
+
+        const auto started = std::chrono::steady_clock::now();
+        space::Space& arena = game->main_space();
+        arena.load_level_uninitialized(resource::manager::get<space::Level>("Quarry"));
+        arena.initialize(*game);
+        Gameloop* clock = arena.find_object("Timer")->get<Gameloop>();
+        std::uint64_t frames = 0;
+        std::uint64_t counted_frames = 0;
+        bool counting = false;
+        while (!end.over && frames < 60u * 200u) {
+            steer(frames);
+            // Count once the round runs, until shortly before its end.
+            const bool steady = clock->start && clock->elapsed * 60.0f > SETTLING_FRAMES &&
+                                (clock->time_for_round - clock->elapsed) * 60.0f > SETTLING_FRAMES;
+            if (steady && !counting) {
+                allocation_counter::start();
+                counting = true;
+            } else if (!steady && counting) {
+                allocation_counter::stop();
+                counting = false;
+                steady_allocations += allocation_counter::count();
+            }
+            game->run_frame();
+            ++frames;
+            if (counting)
+                ++counted_frames;
+        }
+        if (counting) {
+            allocation_counter::stop();
+            steady_allocations += allocation_counter::count();
+        }
+        wall_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        total_frames += frames;
+        steady_frames += counted_frames;
+        simulated_seconds += static_cast<double>(frames) * FRAME_SECONDS;
+        if (!end.over)
+            state.SkipWithError("the round never ended");
+
+        state.PauseTiming();
+        listener.disconnect_all();
+        game.reset();
+        state.ResumeTiming();
+    }
+
+    state.counters["frames_per_round"] = static_cast<double>(total_frames) / static_cast<double>(state.iterations());
+    state.counters["frames_per_second"] = static_cast<double>(total_frames) / wall_seconds;
+    state.counters["times_real_time"] = simulated_seconds / wall_seconds;
+    state.counters["allocations_per_steady_frame"] =
+        steady_frames ? static_cast<double>(steady_allocations) / static_cast<double>(steady_frames) : 0.0;
+    state.counters["peak_memory_MiB"] = peak_memory_mib();
+    DemoLog::set_sink({});
+}
+
+BENCHMARK(BM_BusiestArenaFullRound)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
