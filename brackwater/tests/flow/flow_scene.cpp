@@ -3,12 +3,9 @@
 #include "flow/demo_log.h"
 #include "flow/round_start_event.h"
 #include "materials/victory.h"
-#include "player/missing_object_report.h"
 #include "player/team_selection.h"
 
 #include <corvane/application/time.h>
-#include <corvane/audio/system.h>
-#include <corvane/input/frame.h>
 #include <corvane/menus/menu_events.h>
 #include <corvane/random/random.h>
 #include <corvane/resource/manager.h>
@@ -45,26 +42,22 @@ std::uint64_t frames_of(float seconds)
     return static_cast<std::uint64_t>(std::lround(seconds * 60.0f));
 }
 
-void FlowScene::SetUp()
+void FlowScene::prepare_globals()
 {
-    input::detail::reset();
-    audio::detail::clear();
-    resource::manager::load_manifest(MARROWICK_DATA_DIR);
     for (const auto& entry : std::filesystem::directory_iterator(BRACKWATER_TEST_FIXTURES "/flow"))
         if (entry.path().extension() == ".json")
             resource::manager::add(space::Level::TYPE,
                                    std::make_unique<space::Level>(entry.path().stem().string(), entry.path()));
-    forget_missing_object_reports();
-    team_player_counts = {};
-    team_controller_slots = {};
     last_played_level = nullptr;
     random::seed(5489);
-    Time::dt = DT;
     Time::total = 0.0;
     // The demo log's lines would only clutter the test output.
     DemoLog::set_sink([](const std::string&) {});
-    game = std::make_unique<space::Game>();
+}
 
+void FlowScene::SetUp()
+{
+    Scene::SetUp();
     listener.register_handler(&EventRecord::on_victory, &events);
     listener.register_handler(&EventRecord::on_round_start, &events);
     listener.register_handler(&EventRecord::on_resume, &events);
@@ -73,12 +66,10 @@ void FlowScene::SetUp()
 
 void FlowScene::TearDown()
 {
-    game.reset();
+    Scene::TearDown();
     listener.disconnect_all();
     DemoLog::set_sink({});
     last_played_level = nullptr;
-    resource::manager::clear();
-    input::detail::reset();
 }
 
 void FlowScene::load(const std::string& level)
@@ -88,17 +79,6 @@ void FlowScene::load(const std::string& level)
         throw std::runtime_error("no level " + level);
     main().load_level_uninitialized(found);
     main().initialize(*game);
-}
-
-void FlowScene::run_frame()
-{
-    game->run_frame();
-}
-
-void FlowScene::run_frames(std::uint64_t count)
-{
-    for (std::uint64_t i = 0; i < count; ++i)
-        run_frame();
 }
 
 void FlowScene::run_seconds(float seconds)

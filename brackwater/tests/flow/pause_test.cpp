@@ -19,6 +19,14 @@ protected:
     bool menu_open() const { return game->find_space(CreatePause::PAUSE_SPACE) != nullptr; }
     std::size_t pause_sounds() const { return component<audio::SoundEmitter>("PauseController").history().size(); }
     glm::vec3 position(const char* name) const { return object(name).transform().position; }
+    // The pause level with pads 0 and 1 plugged in before it starts.
+    void start_with_two_pads()
+    {
+        input::testing::connect(0);
+        input::testing::connect(1);
+        run_frame();
+        load("play_with_pause");
+    }
     // A held play space always has a reason that the player sees.
     void expect_consistent(const char* when) const
     {
@@ -40,10 +48,7 @@ TEST_F(PauseTest, EachWayInOpensOneMenuAndHoldsThePlay)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        input::testing::connect(0);
-        input::testing::connect(1);
-        run_frame();
-        load("play_with_pause");
+        start_with_two_pads();
         run_frames(30);
         input::testing::set_left_stick(0, {1.0f, 0.0f});
         c.request();
@@ -172,10 +177,7 @@ TEST_F(PauseTest, ALostControllerHoldsThePlayUntilItIsBack)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        input::testing::connect(0);
-        input::testing::connect(1);
-        run_frame();
-        load("play_with_pause");
+        start_with_two_pads();
         run_frames(10);
         for (const unsigned port : c.lost)
             input::testing::disconnect(port);

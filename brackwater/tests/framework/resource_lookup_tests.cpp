@@ -1,5 +1,5 @@
 #include "fixture_data.h"
-#include "message_box_capture.h"
+#include "tests/support/message_box_capture.h"
 
 #include "framework/resource_lookup.h"
 

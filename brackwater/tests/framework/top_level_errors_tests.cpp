@@ -1,4 +1,4 @@
-#include "message_box_capture.h"
+#include "tests/support/message_box_capture.h"
 
 #include "framework/top_level_errors.h"
 

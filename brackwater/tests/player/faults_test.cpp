@@ -2,7 +2,7 @@
 
 #include "player/missing_object_report.h"
 #include "player/running_anim.h"
-#include "tests/framework/message_box_capture.h"
+#include "tests/support/message_box_capture.h"
 
 #include <corvane/core/archetype.h>
 #include <corvane/input/testing.h>

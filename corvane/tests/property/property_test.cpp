@@ -1,3 +1,4 @@
+#include "../support/headless_inspector.h"
 #include "../support/recorder.h"
 
 #include <corvane/property/traits.h>
@@ -209,24 +210,7 @@ TEST(TraitsTest, WrongJsonTypesThrowJsonErrorsAndChangeNothing)
 // A headless ImGui frame for the inspector tests.
 class InspectorTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        ImGui::CreateContext();
-        ImGuiIO& io = ImGui::GetIO();
-        io.DisplaySize = ImVec2(800, 600);
-        io.IniFilename = nullptr;
-        unsigned char* pixels = nullptr;
-        int width = 0, height = 0;
-        io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
-        ImGui::NewFrame();
-        ImGui::Begin("inspector");
-    }
-    void TearDown() override
-    {
-        ImGui::End();
-        ImGui::EndFrame();
-        ImGui::DestroyContext();
-    }
+    test::HeadlessInspector inspector;
 };
 
 TEST_F(InspectorTest, AClosedTreeNodeShowsNothingAndAnUnlabelledObjectShowsItsRows)
