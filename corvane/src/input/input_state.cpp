@@ -172,8 +172,10 @@ void begin_frame(std::uint64_t frame)
     for (PortState& port : s.ports)
         port.pressed.reset();
 
-    std::vector<Command> commands = std::move(s.releases);
-    s.releases.clear();
+    // Swapping keeps both buffers' capacity, so a steady frame allocates nothing.
+    std::vector<Command>& commands = s.applying;
+    commands.clear();
+    commands.swap(s.releases);
     commands.insert(commands.end(), s.queued.begin(), s.queued.end());
     s.queued.clear();
     for (; s.next_command < s.script.size() && s.script[s.next_command].frame <= frame; ++s.next_command)

@@ -42,6 +42,7 @@ struct State {
     std::vector<script::Command> queued;   // from input::testing, for the next frame
     std::vector<script::Command> releases; // the second half of this frame's taps
     std::vector<script::Command> script;   // sorted by frame
+    std::vector<script::Command> applying; // begin_frame's scratch list, kept for its capacity
     std::size_t next_command = 0;
 };
 

@@ -45,10 +45,11 @@ const std::map<std::string, std::uint32_t>& key_names()
         };
         for (std::uint32_t letter = 0; letter < 26; ++letter)
             table[std::string(1, static_cast<char>('A' + letter))] = Key::A + letter;
+        // Appending to a prefix string; "D" + std::to_string(...) trips GCC 12's -Wrestrict.
         for (std::uint32_t digit = 0; digit < 10; ++digit)
-            table["D" + std::to_string(digit)] = Key::D0 + digit;
+            table[std::string("D").append(std::to_string(digit))] = Key::D0 + digit;
         for (std::uint32_t function = 1; function <= 12; ++function)
-            table["F" + std::to_string(function)] = Key::F1 + function - 1;
+            table[std::string("F").append(std::to_string(function))] = Key::F1 + function - 1;
         return table;
     }();
     return names;

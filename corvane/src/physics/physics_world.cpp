@@ -9,6 +9,7 @@
 #include <corvane/physics/rigid_body.h>
 #include <corvane/space/space.h>
 
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
 #include <algorithm>
@@ -40,13 +41,10 @@ bool can_meet(const collision::Collider& a, const collision::Collider& b)
            collision::groups::collides(a.collision_group(), b.collision_group());
 }
 
-// The body that the world moves, or null.
-RigidBody* moving_body(const core::GameObject& object)
+// The body that the world moves, or null; body is the object's first rigid body, if any.
+RigidBody* moving_body(const core::GameObject& object, RigidBody* body)
 {
-    if (object.is_destroying())
-        return nullptr;
-    auto* body = object.get_derived_from<RigidBody>();
-    if (!body || !body->is_enabled() || !body->is_initialized() || !body->is_dynamic())
+    if (object.is_destroying() || !body || !body->is_enabled() || !body->is_initialized() || !body->is_dynamic())
         return nullptr;
     return body;
 }
@@ -67,17 +65,22 @@ void move_by(core::GameObject& object, const glm::vec3& displacement)
     object.set_world_transform(world);
 }
 
-// Active colliders in object creation order, then component order.
-std::vector<collision::Collider*> gather_colliders(const space::Space& space, bool solid_only)
+// The collider behind a component, or null; compares type records, not C++ type names.
+collision::Collider* as_collider(core::Component& component)
 {
-    std::vector<collision::Collider*> colliders;
-    for (const auto& object : space.objects())
-        for (const auto& component : object->components()) {
-            auto* collider = dynamic_cast<collision::Collider*>(component.get());
-            if (collider && collider->is_active() && !(solid_only && collider->is_ghost()))
-                colliders.push_back(collider);
-        }
-    return colliders;
+    return component.type().is_derived_from(collision::Collider::TYPE) ? static_cast<collision::Collider*>(&component)
+                                                                       : nullptr;
+}
+
+// True when two boxes cannot push each other apart; the same sums as the box check, so a
+// pair it rejects is one the full check would find not penetrating.
+bool boxes_apart(const collision::Shape& a, const collision::Shape& b)
+{
+    if (a.kind != collision::Shape::Kind::box || b.kind != collision::Shape::Kind::box)
+        return false;
+    const glm::vec3 distance = b.centre - a.centre;
+    const glm::vec3 overlap = a.half_extents + b.half_extents - glm::abs(distance);
+    return overlap.x <= 0.0f || overlap.y <= 0.0f || overlap.z <= 0.0f;
 }
 
 collision::Contact mirrored(const collision::Contact& contact)
@@ -114,50 +117,74 @@ PhysicsWorld::PhysicsWorld(space::Space& space) : mSpace(&space) {}
 
 PhysicsWorld::~PhysicsWorld() = default;
 
+void PhysicsWorld::gather_bodies_and_solids()
+{
+    mBodies.clear();
+    mSolids.clear();
+    // Solids in object creation order, then component order; a body's own follow each other.
+    // One pass over the components finds both the colliders and the body that moves them.
+    for (const auto& object : mSpace->objects()) {
+        const std::size_t first_solid = mSolids.size();
+        RigidBody* first_body = nullptr;
+        for (const auto& component : object->components()) {
+            const rtti::Type& type = component->type();
+            if (type.is_derived_from(collision::Collider::TYPE)) {
+                auto* collider = static_cast<collision::Collider*>(component.get());
+                if (collider->is_active() && !collider->is_ghost())
+                    mSolids.push_back({collider, object.get(), -1, {}});
+            } else if (!first_body && type.is_derived_from(RigidBody::TYPE)) {
+                first_body = static_cast<RigidBody*>(component.get());
+            }
+        }
+        if (RigidBody* body = moving_body(*object, first_body)) {
+            for (std::size_t i = first_solid; i < mSolids.size(); ++i)
+                mSolids[i].body = static_cast<std::ptrdiff_t>(mBodies.size());
+            mBodies.push_back({body, object.get(), first_solid, mSolids.size(), false});
+        }
+    }
+}
+
+void PhysicsWorld::refresh_shapes(std::size_t body_index)
+{
+    const MovingBody& moved = mBodies[body_index];
+    if (moved.object->children().empty()) {
+        for (std::size_t i = moved.first_solid; i < moved.end_solid; ++i)
+            mSolids[i].shape = mSolids[i].collider->world_shape();
+        return;
+    }
+    for (Solid& solid : mSolids)
+        if (solid.owner == moved.object || is_ancestor(*moved.object, *solid.owner))
+            solid.shape = solid.collider->world_shape();
+}
+
 void PhysicsWorld::step(float dt)
 {
-    struct Body {
-        RigidBody* body;
-        core::GameObject* object;
-        std::vector<collision::Collider*> colliders; // its solid shape
-        bool grounded = false;
-    };
-    std::vector<Body> bodies;
-    for (const auto& object : mSpace->objects())
-        if (RigidBody* body = moving_body(*object))
-            bodies.push_back({body, object.get(), {}, false});
+    gather_bodies_and_solids();
 
-    for (Body& moving : bodies) {
+    for (MovingBody& moving : mBodies) {
         moving.body->mVelocity += mGravity * moving.body->mGravityScale * dt;
         move_by(*moving.object, moving.body->mVelocity * dt);
     }
-
-    const std::vector<collision::Collider*> solids = gather_colliders(*mSpace, true);
-    for (collision::Collider* collider : solids)
-        for (Body& moving : bodies)
-            if (&collider->owner() == moving.object)
-                moving.colliders.push_back(collider);
-    const auto ground = [&bodies](const RigidBody* body) {
-        for (Body& moving : bodies)
-            if (moving.body == body)
-                moving.grounded = true;
-    };
+    for (Solid& solid : mSolids)
+        solid.shape = solid.collider->world_shape();
 
     for (int iteration = 0; iteration < resolve_iterations; ++iteration)
-        for (Body& moving : bodies)
-            for (collision::Collider* own : moving.colliders)
-                for (collision::Collider* other : solids) {
-                    if (!can_meet(*own, *other))
+        for (std::size_t body_index = 0; body_index < mBodies.size(); ++body_index) {
+            MovingBody& moving = mBodies[body_index];
+            for (std::size_t own_index = moving.first_solid; own_index < moving.end_solid; ++own_index)
+                for (const Solid& other : mSolids) {
+                    const Solid& own = mSolids[own_index];
+                    if (boxes_apart(own.shape, other.shape) || !can_meet(*own.collider, *other.collider))
                         continue;
-                    const auto contact = collision::check::overlap(own->world_shape(), other->world_shape());
+                    const auto contact = collision::check::overlap(own.shape, other.shape);
                     if (!contact || contact->penetration <= 0.0f)
                         continue;
                     // The way out of the other shape.
                     const glm::vec3 out = -contact->normal;
                     glm::vec3& velocity = moving.body->mVelocity;
-                    RigidBody* other_body = moving_body(other->owner());
-                    if (!other_body) {
+                    if (other.body < 0) {
                         move_by(*moving.object, out * contact->penetration);
+                        refresh_shapes(body_index);
                         const float into = glm::dot(velocity, out);
                         if (into < 0.0f)
                             velocity -= out * into;
@@ -166,13 +193,17 @@ void PhysicsWorld::step(float dt)
                         continue;
                     }
                     // Two moving bodies share the push and meet inelastically, by mass.
+                    const auto other_index = static_cast<std::size_t>(other.body);
+                    RigidBody* other_body = mBodies[other_index].body;
                     float own_share = inverse_mass(*moving.body);
                     float other_share = inverse_mass(*other_body);
                     if (own_share + other_share <= 0.0f)
                         own_share = other_share = 1.0f;
                     const float total = own_share + other_share;
                     move_by(*moving.object, out * (contact->penetration * own_share / total));
-                    move_by(other->owner(), -out * (contact->penetration * other_share / total));
+                    move_by(*other.owner, -out * (contact->penetration * other_share / total));
+                    refresh_shapes(body_index);
+                    refresh_shapes(other_index);
                     const float approach = glm::dot(velocity - other_body->mVelocity, out);
                     if (approach < 0.0f) {
                         const float impulse = -approach / total;
@@ -182,11 +213,12 @@ void PhysicsWorld::step(float dt)
                     if (out.y >= ground_normal_y)
                         moving.grounded = true;
                     else if (-out.y >= ground_normal_y)
-                        ground(other_body);
+                        mBodies[other_index].grounded = true;
                 }
+        }
 
     const float slowdown = glm::length(mGravity) * dt;
-    for (Body& moving : bodies) {
+    for (MovingBody& moving : mBodies) {
         if (!moving.grounded)
             continue;
         glm::vec3& velocity = moving.body->mVelocity;
@@ -201,39 +233,40 @@ void PhysicsWorld::step(float dt)
 
 void PhysicsWorld::dispatch_collision_events()
 {
-    const std::vector<collision::Collider*> colliders = gather_colliders(*mSpace, false);
+    mParticipants.clear();
+    for (const auto& object : mSpace->objects())
+        for (const auto& component : object->components()) {
+            collision::Collider* collider = as_collider(*component);
+            if (collider && collider->is_active()) {
+                const collision::Shape shape = collider->world_shape();
+                mParticipants.push_back({collider, shape,
+                                         collision::AABB::from_corners(shape.centre - shape.half_extents,
+                                                                       shape.centre + shape.half_extents)});
+            }
+        }
+    const auto& colliders = mParticipants;
 
     // Sweep along x over the boxes around the shapes; pairs keep the colliders' order.
-    struct Entry {
-        std::size_t index;
-        collision::AABB bounds;
-    };
-    std::vector<Entry> sweep;
-    sweep.reserve(colliders.size());
+    mSweep.clear();
     for (std::size_t i = 0; i < colliders.size(); ++i)
-        sweep.push_back({i, colliders[i]->world_bounds()});
-    std::sort(sweep.begin(), sweep.end(), [](const Entry& a, const Entry& b) { return a.bounds.min.x < b.bounds.min.x; });
+        mSweep.push_back({i, colliders[i].bounds.min.x, colliders[i].bounds.max.x});
+    std::sort(mSweep.begin(), mSweep.end(), [](const SweepEntry& a, const SweepEntry& b) { return a.min_x < b.min_x; });
 
-    struct Found {
-        std::size_t first;
-        std::size_t second;
-        collision::Contact contact;
-    };
-    std::vector<Found> found;
-    for (std::size_t i = 0; i < sweep.size(); ++i)
-        for (std::size_t j = i + 1; j < sweep.size(); ++j) {
-            if (sweep[j].bounds.min.x > sweep[i].bounds.max.x + collision::check::contact_tolerance)
+    mFound.clear();
+    for (std::size_t i = 0; i < mSweep.size(); ++i)
+        for (std::size_t j = i + 1; j < mSweep.size(); ++j) {
+            if (mSweep[j].min_x > mSweep[i].max_x + collision::check::contact_tolerance)
                 break;
-            std::size_t first = sweep[i].index;
-            std::size_t second = sweep[j].index;
+            std::size_t first = mSweep[i].index;
+            std::size_t second = mSweep[j].index;
             if (first > second)
                 std::swap(first, second);
-            if (!can_meet(*colliders[first], *colliders[second]))
+            if (!can_meet(*colliders[first].collider, *colliders[second].collider))
                 continue;
-            if (auto contact = collision::check::overlap(colliders[first]->world_shape(), colliders[second]->world_shape()))
-                found.push_back({first, second, *contact});
+            if (auto contact = collision::check::overlap(colliders[first].shape, colliders[second].shape))
+                mFound.push_back({first, second, *contact});
         }
-    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
+    std::sort(mFound.begin(), mFound.end(), [](const FoundPair& a, const FoundPair& b) {
         return a.first != b.first ? a.first < b.first : a.second < b.second;
     });
 
@@ -241,27 +274,36 @@ void PhysicsWorld::dispatch_collision_events()
         return PairKey(std::min(a.id(), b.id()), std::max(a.id(), b.id()));
     };
 
-    // Contacts that parted since the last dispatch.
-    std::map<PairKey, ContactRecord> still;
-    for (const Found& pair : found) {
-        const PairKey key = key_of(*colliders[pair.first], *colliders[pair.second]);
-        if (auto it = mContacts.find(key); it != mContacts.end())
-            still.insert(mContacts.extract(it));
+    // Contacts that parted since the last dispatch, in key order.
+    mFoundKeys.clear();
+    for (const FoundPair& pair : mFound)
+        mFoundKeys.push_back(key_of(*colliders[pair.first].collider, *colliders[pair.second].collider));
+    std::sort(mFoundKeys.begin(), mFoundKeys.end());
+    mStill.clear();
+    mEnding.clear();
+    for (KeyedContact& entry : mContacts) {
+        if (std::binary_search(mFoundKeys.begin(), mFoundKeys.end(), entry.key))
+            mStill.push_back(entry);
+        else
+            mEnding.push_back(entry.record);
     }
-    std::vector<ContactRecord> parted;
-    for (auto& [key, record] : mContacts)
-        parted.push_back(record);
-    mContacts = std::move(still);
-    for (ContactRecord& record : parted)
+    mContacts.swap(mStill);
+    for (const ContactRecord& record : mEnding)
         if (record.first_object && record.second_object)
             deliver_both<collision::CollisionEnded>(*record.first, *record.second, record.contact);
 
-    for (const Found& pair : found) {
-        collision::Collider& first = *colliders[pair.first];
-        collision::Collider& second = *colliders[pair.second];
+    for (const FoundPair& pair : mFound) {
+        collision::Collider& first = *colliders[pair.first].collider;
+        collision::Collider& second = *colliders[pair.second].collider;
         const PairKey key = key_of(first, second);
-        const bool started = mContacts.find(key) == mContacts.end();
-        mContacts[key] = ContactRecord{first.owner().self(), second.owner().self(), &first, &second, pair.contact};
+        const ContactRecord record{first.owner().self(), second.owner().self(), &first, &second, pair.contact};
+        const auto at = std::lower_bound(mContacts.begin(), mContacts.end(), key,
+                                         [](const KeyedContact& entry, const PairKey& k) { return entry.key < k; });
+        const bool started = at == mContacts.end() || at->key != key;
+        if (started)
+            mContacts.insert(at, KeyedContact{key, record});
+        else
+            at->record = record;
         // Both sides hear of the start, so that each Ended has its Started; a handler that
         // switches a side off cuts the rest short, and the contact ends below.
         if (started)
@@ -273,19 +315,20 @@ void PhysicsWorld::dispatch_collision_events()
     // objects still exist. Handlers of these may switch off more, hence the loop.
     for (bool ended = true; ended;) {
         ended = false;
-        std::vector<ContactRecord> stopped;
-        for (auto it = mContacts.begin(); it != mContacts.end();) {
-            const ContactRecord& record = it->second;
+        mEnding.clear();
+        std::size_t kept = 0;
+        for (KeyedContact& entry : mContacts) {
+            const ContactRecord& record = entry.record;
             const bool alive = record.first_object && record.second_object;
             if (alive && record.first->is_active() && record.second->is_active()) {
-                ++it;
+                mContacts[kept++] = entry;
                 continue;
             }
             if (alive)
-                stopped.push_back(record);
-            it = mContacts.erase(it);
+                mEnding.push_back(record);
         }
-        for (ContactRecord& record : stopped) {
+        mContacts.resize(kept);
+        for (const ContactRecord& record : mEnding) {
             ended = true;
             if (record.first_object && record.second_object)
                 deliver_both<collision::CollisionEnded>(*record.first, *record.second, record.contact);

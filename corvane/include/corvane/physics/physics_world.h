@@ -1,14 +1,17 @@
 #pragma once
 
+#include <corvane/collision/aabb.h>
 #include <corvane/collision/contact.h>
+#include <corvane/collision/shape.h>
 #include <corvane/core/object_ptr.h>
 #include <corvane/export.h>
 
 #include <glm/vec3.hpp>
 
+#include <cstddef>
 #include <cstdint>
-#include <map>
 #include <utility>
+#include <vector>
 
 namespace space {
 class Space;
@@ -16,8 +19,13 @@ class Space;
 namespace collision {
 class Collider;
 }
+namespace core {
+class GameObject;
+}
 
 namespace phy {
+
+class RigidBody;
 
 // The physics and collision state of one space.
 //
@@ -61,10 +69,60 @@ private:
         collision::Contact contact; // normal from first towards second
     };
     using PairKey = std::pair<std::uint64_t, std::uint64_t>;
+    struct KeyedContact {
+        PairKey key;
+        ContactRecord record;
+    };
+    // A moving body of this step and its solid colliders, solids[first_solid, end_solid).
+    struct MovingBody {
+        RigidBody* body;
+        core::GameObject* object;
+        std::size_t first_solid;
+        std::size_t end_solid;
+        bool grounded;
+    };
+    // A solid collider of this step, its shape kept current as bodies are pushed.
+    struct Solid {
+        collision::Collider* collider;
+        core::GameObject* owner;
+        std::ptrdiff_t body; // index into mBodies, or -1 when nothing moves its owner
+        collision::Shape shape;
+    };
+    // A collider taking part in this dispatch, with its shape and bounds of the frame.
+    struct Participant {
+        collision::Collider* collider;
+        collision::Shape shape;
+        collision::AABB bounds;
+    };
+    struct SweepEntry {
+        std::size_t index;
+        float min_x;
+        float max_x;
+    };
+    struct FoundPair {
+        std::size_t first;
+        std::size_t second;
+        collision::Contact contact;
+    };
+
+    void gather_bodies_and_solids();
+    // Re-reads the shapes that moved with a body's object (its own and its descendants').
+    void refresh_shapes(std::size_t body_index);
 
     space::Space* mSpace;
     glm::vec3 mGravity{0.0f, -9.81f, 0.0f};
-    std::map<PairKey, ContactRecord> mContacts;
+    // Sorted by key: few contacts live at once, and a flat list reuses its memory.
+    std::vector<KeyedContact> mContacts;
+
+    // Per-frame scratch lists, kept so that a steady frame allocates nothing.
+    std::vector<MovingBody> mBodies;
+    std::vector<Solid> mSolids;
+    std::vector<Participant> mParticipants;
+    std::vector<SweepEntry> mSweep;
+    std::vector<FoundPair> mFound;
+    std::vector<PairKey> mFoundKeys;
+    std::vector<KeyedContact> mStill;
+    std::vector<ContactRecord> mEnding;
 };
 
 } // namespace phy
