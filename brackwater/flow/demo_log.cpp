@@ -10,6 +10,7 @@
 #include "materials/victory.h"
 #include "player/team_selection.h"
 
+#include <corvane/application/config.h>
 #include <corvane/application/time.h>
 #include <corvane/core/game_object.h>
 #include <corvane/event/event_handler.h>
@@ -50,6 +51,8 @@ void DemoLog::write(const std::string& line)
         sink()(line);
         return;
     }
+    if (!application::config().log)
+        return;
     std::printf("[%8.2f s] %s\n", Time::total, line.c_str());
     std::fflush(stdout);
 }

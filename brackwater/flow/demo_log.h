@@ -22,15 +22,15 @@ struct RoundStartEvent;
 // The demo's running commentary, kept apart from the game: placed in a level, it writes one
 // line per thing that happens there (the level loaded, players joining, the round starting,
 // materials gathered, refined and delivered, buildings changing level, the winner). The game itself
-// keeps no log.
+// keeps no log: the lines are printed only when the engine's settings ask for it (MARROWICK_LOG=1).
 class DemoLog : public core::Component {
     RTTI_DECLARE_TYPE(DemoLog)
     PROPERTY_DECLARE_SERIALIZABLE()
 
 public:
     using Sink = std::function<void(const std::string& line)>;
-    // Where the lines go: standard output, each with the game time, unless a sink is set.
-    // An empty sink restores standard output.
+    // Where the lines go: standard output, each with the game time, when the settings ask for the
+    // log, unless a sink is set (which takes every line). An empty sink restores standard output.
     static void set_sink(Sink sink);
 
     void initialize() override;

@@ -66,6 +66,8 @@ constexpr float TURN_SLOW_PROGRESS_TO = 0.6f;
 constexpr double TURN_SLOW_ABOVE = 0.65;
 constexpr float SLOW_READY_BELOW = 0.7f;
 constexpr double SLOW_READY_ABOVE = 0.85;
+// Below this length the forward axis is too close to the vertical to tell a way across the ground.
+constexpr float MIN_GROUND_LOOK = 1e-4f;
 
 } // namespace
 
@@ -93,10 +95,16 @@ void FreeMovementState::take_camera()
     const Camera* camera = space().render_space().get_first_camera();
     if (!camera)
         return;
-    const glm::vec3 forward = camera->owner().transform().forward();
-    // Clamped: a unit axis may come out a rounding step past 1.
-    camera_yaw = std::acos(std::clamp(-forward.z, -1.0f, 1.0f));
-    camera_sign = forward.x >= 0.0f ? -1.0f : 1.0f;
+    // The yaw is the way the camera looks across the ground: its forward axis without the
+    // downward tilt. A camera that looks straight down has the top of the view along its up axis.
+    const math::Transform& view = camera->owner().transform();
+    glm::vec2 ground(view.forward().x, view.forward().z);
+    if (glm::length(ground) < MIN_GROUND_LOOK)
+        ground = glm::vec2(view.up().x, view.up().z);
+    ground = glm::normalize(ground);
+    // Clamped: a unit vector may come out a rounding step past 1.
+    camera_yaw = std::acos(std::clamp(-ground.y, -1.0f, 1.0f));
+    camera_sign = ground.x >= 0.0f ? -1.0f : 1.0f;
     camera_rotation = glm::rotate(camera_rotation, camera_yaw, glm::vec3(0.0f, 0.0f, 1.0f));
     camera_taken = true;
 }

@@ -3,7 +3,7 @@
 // every input it gives down as a script command. The game is deterministic, so the script
 // replays the same road. Disabled: after changing the levels or how players move, record again
 //     brackwater_flow_tests --gtest_also_run_disabled_tests --gtest_filter='*RecordTheDemo*'
-// and run the road test.
+// run the road test, and rewrite the demo's expected log with scripts/demo-log.
 #include "flow_scene.h"
 
 #include "flow/logo_level.h"
@@ -36,11 +36,11 @@ const char* const HEADER = R"(# The bundled demo: one round of Marrowick played 
 # - pad 0 looks at the next level with its right trigger and pad 1 goes back with its left;
 # - pads 0 and 1 join red, pad 2 moves to blue, joins, leaves and joins again, pad 3 joins blue;
 # - in the arena "Meadow", after the presentation and the countdown, Player1 takes wood from
-#   the generator and throws it into the red building (which rises a level), Player3 brings
-#   stone to the blue building, and Player2 refines wood at the workbench and brings it to the
-#   red crafting table, which makes a bumper;
-# - the clock runs out and red wins; on the result screen Enter plays Meadow again; then the
-#   demo quits.
+#   the generator and throws it into the red building, then fetches stone for it, and the red
+#   building rises a level; Player3 brings stone to the blue building, and Player2 refines wood
+#   at the workbench and brings it to the red crafting table, which makes a bumper;
+# - the clock runs out and red, the higher building, wins; on the result screen Enter plays
+#   Meadow again; then the demo quits.
 start connect 0
 start connect 1
 start connect 2
@@ -225,7 +225,13 @@ TEST_F(DemoRecorder, DISABLED_RecordTheDemoScript)
 
     until([&] { return level_key() == "Meadow" && events.round_starts > 0; });
     Pilot wood_to_house{0, "Player1"};
+    // Wood, then stone: the red recipe of the first level. The way to the stone generator passes
+    // above the wood generator and below the clay one, and comes up to it from below.
     wood_to_house.steps = {walk({-8.0f, -1.0f}, 0.4f), push_at({-8.0f, 2.0f}, 20), press_a(), holding(true),
+                           walk({-14.0f, 4.0f}, 0.6f), push_at({-14.0f, 10.0f}, 40), press_a(), holding(false),
+                           idle(30), walk({-4.0f, 5.0f}, 0.8f), walk({4.0f, -3.0f}, 0.8f),
+                           walk({8.0f, -3.0f}, 0.6f), walk({8.0f, -1.0f}, 0.4f),
+                           push_at({8.0f, 2.0f}, 20), press_a(), holding(true), walk({-4.0f, 5.0f}, 0.8f),
                            walk({-14.0f, 4.0f}, 0.6f), push_at({-14.0f, 10.0f}, 40), press_a(), holding(false),
                            idle(30), walk({-6.0f, -4.0f}, 0.8f)};
     Pilot wood_to_table{1, "Player2"};

@@ -5,6 +5,8 @@
 #include "flow/level_presentation_camera.h"
 #include "player/player_properties.h"
 
+#include <corvane/application/config.h>
+#include <corvane/application/time.h>
 #include <corvane/graphics/directional_controller.h>
 #include <corvane/graphics/particle_emitter.h>
 #include <corvane/graphics/sprite.h>
@@ -12,6 +14,8 @@
 #include <corvane/input/testing.h>
 
 #include <glm/geometric.hpp>
+
+#include <cmath>
 
 namespace test {
 namespace {
@@ -70,7 +74,7 @@ TEST_F(PresentationTest, ParksFliesCountsDownAndStartsTheRoundOnce)
 
     // Four seconds of countdown, then the round.
     const std::uint64_t counted = frames_until([&] { return events.round_starts > 0; });
-    EXPECT_NEAR(static_cast<double>(counted), 240.0, 3.0);
+    EXPECT_NEAR(static_cast<double>(counted), 240.0, 1.0);
     EXPECT_FALSE(exists("Countdown"));
     for (std::size_t i = 0; i < 4; ++i) {
         EXPECT_TRUE(player_free(PLAYERS[i])) << PLAYERS[i];
@@ -83,6 +87,23 @@ TEST_F(PresentationTest, ParksFliesCountsDownAndStartsTheRoundOnce)
 
     run_seconds(2.0f);
     EXPECT_EQ(events.round_starts, 1);
+}
+
+TEST_F(PresentationTest, TheCountdownsFourGrowthsInARowLastFourSecondsAtEveryStep)
+{
+    // The tests' step and the game's own; a frame more where the float steps fall a hair short.
+    const float steps[] = {1.0f / 60.0f, application::load_config(MARROWICK_DATA_DIR).dt, 0.02f};
+    for (const float step : steps) {
+        SCOPED_TRACE(step);
+        TearDown();
+        SetUp();
+        events = {};
+        Time::dt = step;
+        load("presentation");
+        ASSERT_LE(frames_until([&] { return exists("Countdown"); }), 1000u);
+        const std::uint64_t counted = frames_until([&] { return events.round_starts > 0; });
+        EXPECT_NEAR(static_cast<double>(counted), std::round(4.0 / step), 1.0);
+    }
 }
 
 TEST_F(PresentationTest, SkippingTravelsToTheLastPointOnlyWhileTheFlightRuns)

@@ -1,4 +1,5 @@
 #include "flow_scene.h"
+#include "state_hash.h"
 
 #include "flow/demo_log.h"
 #include "player/team_selection.h"
@@ -8,10 +9,6 @@
 #include <corvane/input/frame.h>
 #include <corvane/input/script.h>
 #include <corvane/random/random.h>
-
-#include <json/json.h>
-
-#include <cstring>
 
 namespace test {
 namespace {
@@ -25,46 +22,6 @@ struct Road {
     std::vector<std::uint64_t> checkpoints; // state hashes every 500 frames
     std::uint64_t frames = 0;
 };
-
-// FNV-1a over the bytes of every object's transform and of every component's JSON, in every space.
-class StateHash {
-public:
-    void add(const void* data, std::size_t size)
-    {
-        const auto* bytes = static_cast<const unsigned char*>(data);
-        for (std::size_t i = 0; i < size; ++i)
-            mValue = (mValue ^ bytes[i]) * 1099511628211ull;
-    }
-    void add(const std::string& text) { add(text.data(), text.size()); }
-    std::uint64_t value() const { return mValue; }
-
-private:
-    std::uint64_t mValue = 14695981039346656037ull;
-};
-
-std::uint64_t hash_of(const space::Game& game)
-{
-    StateHash hash;
-    Json::StreamWriterBuilder writer;
-    writer["indentation"] = "";
-    for (const auto& space : game.spaces()) {
-        hash.add(space->name());
-        for (const auto& object : space->objects()) {
-            hash.add(object->name());
-            const math::Transform& t = object->transform();
-            hash.add(&t.position, sizeof t.position);
-            hash.add(&t.scale, sizeof t.scale);
-            hash.add(&t.rotation, sizeof t.rotation);
-            for (const auto& component : object->components()) {
-                Json::Value value;
-                component->to_json(value);
-                hash.add(component->type().name());
-                hash.add(Json::writeString(writer, value));
-            }
-        }
-    }
-    return hash.value();
-}
 
 class RoadTest : public FlowScene {
 protected:
@@ -88,9 +45,9 @@ protected:
             if (level_key() != road.levels.back())
                 road.levels.push_back(level_key());
             if (road.frames % 500 == 0)
-                road.checkpoints.push_back(hash_of(*game));
+                road.checkpoints.push_back(state_hash(*game));
         }
-        road.checkpoints.push_back(hash_of(*game));
+        road.checkpoints.push_back(state_hash(*game));
         input::script::clear();
         return road;
     }
@@ -145,10 +102,12 @@ TEST_F(RoadTest, TheDemoPlaysOneRoundFromTheIntroToTheResultAndBack)
         "level loaded: Meadow",
         "round started",
         "material gathered: wood",
-        "material delivered to the red building (1/1)",
-        "red building level 0 -> 1",
+        "material delivered to the red building (1/2)",
         "material refined: wood -> refined_wood",
+        "material gathered: stone",
         "item crafted: Bumper",
+        "material delivered to the red building (2/2)",
+        "red building level 0 -> 1",
         "winner: red (red building level 1, blue building level 0)",
         "level loaded: RedWins",
         "level loaded: Meadow",

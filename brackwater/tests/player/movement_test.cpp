@@ -8,14 +8,16 @@
 #include <corvane/input/testing.h>
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace test {
 namespace {
 
-// In the fixtures the camera looks with an unturned transform: W moves along +z, D along -x.
+// In the fixtures the camera looks along +z, tilted down at the field: W moves along +z, D along -x.
 class MovementTest : public OnePlayerScene {
 protected:
     float speed() const { return glm::length(glm::vec2(p.body->velocity().x, p.body->velocity().z)); }
@@ -199,6 +201,50 @@ TEST_F(MovementTest, TouchingTheBlockadePushesThePlayerAwayAndStunsIt)
     input::testing::release_key(Key::A);
     input::testing::press_key(Key::D); // along -x, into "HazardBlockade2"
     EXPECT_EQ(frames_until([&] { return &p.outer_state() == &StunnedState::TYPE; }, 240), 241u);
+}
+
+// The stick maps through the way the camera looks across the ground, so the downward tilt of an
+// arena's camera leaves the mapping of a level camera facing the same way.
+class CameraMappingTest : public PlayerScene {};
+
+TEST_F(CameraMappingTest, TheStickFollowsTheCamerasLookAcrossTheGroundWhateverItsTilt)
+{
+    struct Case {
+        const char* camera;
+        float pitch_degrees; // down from the horizon
+        bool looks_along_minus_z;
+        glm::vec2 away; // (x, z) of the way W walks: away from the camera
+    };
+    const Case cases[] = {
+        {"level, along +z", 0.0f, false, {0.0f, 1.0f}},
+        {"tilted 30 degrees, along +z", 30.0f, false, {0.0f, 1.0f}},
+        {"tilted 60 degrees, along +z", 60.0f, false, {0.0f, 1.0f}},
+        {"straight down, the top of the view toward +z", 90.0f, false, {0.0f, 1.0f}},
+        {"level, along -z", 0.0f, true, {0.0f, -1.0f}},
+        {"tilted 30 degrees, along -z", 30.0f, true, {0.0f, -1.0f}},
+        {"straight down, the top of the view toward -z", 90.0f, true, {0.0f, -1.0f}},
+    };
+    for (const Case& c : cases)
+        for (const Key key : {Key::W, Key::D}) {
+            SCOPED_TRACE(std::string(c.camera) + (key == Key::W ? ", W" : ", D"));
+            TearDown();
+            SetUp();
+            load("no_camera.json");
+            // Exactly half a turn about y: the sign of the mapping follows the forward axis's x.
+            const glm::quat turn =
+                c.looks_along_minus_z ? glm::quat(0.0f, 0.0f, 1.0f, 0.0f) : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+            const glm::quat view = turn * glm::angleAxis(glm::radians(c.pitch_degrees), glm::vec3(1, 0, 0));
+            // The player takes the camera on its first frame.
+            add_object(R"({"name": "Camera", "components": [{"type": "Camera"}]})").transform().rotation = view;
+            input::testing::press_key(key);
+            run_frames(60);
+            // D walks to the right of the view.
+            const glm::vec2 expected = key == Key::W ? c.away : glm::vec2(-c.away.y, c.away.x);
+            const glm::vec3 velocity = player("Player1").body->velocity();
+            const glm::vec2 way = glm::normalize(glm::vec2(velocity.x, velocity.z));
+            EXPECT_NEAR(way.x, expected.x, 1e-3f);
+            EXPECT_NEAR(way.y, expected.y, 1e-3f);
+        }
 }
 
 } // namespace

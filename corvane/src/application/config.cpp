@@ -76,6 +76,8 @@ Config load_config(const std::filesystem::path& data_folder)
     if (const char* seed = environment("MARROWICK_SEED"))
         config.seed = static_cast<std::uint32_t>(
             parse_whole_number("MARROWICK_SEED", seed, std::numeric_limits<std::uint32_t>::max()));
+    if (const char* log = environment("MARROWICK_LOG"))
+        config.log = parse_whole_number("MARROWICK_LOG", log, 1) == 1;
     return config;
 }
 

@@ -1,4 +1,5 @@
 #include <corvane/interpolation/action_group.h>
+#include <corvane/interpolation/step_time.h>
 
 #include <algorithm>
 
@@ -18,11 +19,20 @@ ActionQueue& ActionGroup::add_action_queue()
 
 bool ActionGroup::update()
 {
-    // By index: a queue's function may add another queue to this group.
+    // Each queue may spend the group's share of the frame; the group leaves what the queue that
+    // spent the most left. By index: a queue's function may add another queue to this group.
+    const float available = step_time();
+    float left = available;
     bool finished = true;
-    for (std::size_t i = 0; i < mQueues.size(); ++i)
-        if (!mQueues[i]->empty() && !mQueues[i]->update())
+    for (std::size_t i = 0; i < mQueues.size(); ++i) {
+        if (mQueues[i]->empty())
+            continue;
+        detail::share_step_time(available);
+        if (!mQueues[i]->update())
             finished = false;
+        left = std::min(left, step_time());
+    }
+    detail::share_step_time(left);
     return finished;
 }
 

@@ -1,6 +1,6 @@
-#include <corvane/application/time.h>
 #include <corvane/interpolation/action_group.h>
 #include <corvane/interpolation/action_queue.h>
+#include <corvane/interpolation/step_time.h>
 
 namespace interpolation {
 namespace {
@@ -28,8 +28,11 @@ public:
         // Nothing to wait for: no frame time is used up.
         if (mSeconds <= 0.0f)
             return true;
-        mElapsed += Time::dt;
-        return mElapsed >= mSeconds;
+        mElapsed += step_time();
+        if (mElapsed < mSeconds)
+            return false;
+        leave_step_time(mElapsed - mSeconds);
+        return true;
     }
     std::unique_ptr<Action> clone() const override { return std::make_unique<WaitAction>(*this); }
 
@@ -99,6 +102,7 @@ void ActionQueue::clear()
 bool ActionQueue::update()
 {
     const std::shared_ptr<bool> alive = mAlive;
+    detail::QueueStep step;
     while (!mActions.empty()) {
         // Held here while it runs, so the action survives a clear it causes.
         std::unique_ptr<Action> action = std::move(mActions.front());
@@ -108,6 +112,7 @@ bool ActionQueue::update()
         if (!*alive)
             return false; // the queue is gone; its owner already dropped it
         if (!finished) {
+            step.spend_all();
             if (clears == mClears)
                 mActions.push_front(std::move(action));
             return mActions.empty();

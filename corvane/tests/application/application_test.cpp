@@ -18,7 +18,7 @@ using test::calls;
 
 const std::filesystem::path FIXTURES = CORVANE_TEST_FIXTURES "/application";
 const char* const VARIABLES[] = {"MARROWICK_DATA", "MARROWICK_LEVEL", "MARROWICK_INPUT", "MARROWICK_FRAMES",
-                                 "MARROWICK_SEED"};
+                                 "MARROWICK_SEED", "MARROWICK_LOG"};
 
 // Ends the game from its first update.
 class Quitter : public core::Component {
@@ -72,12 +72,14 @@ TEST_F(ConfigTest, EngineFileThenEnvironment)
     EXPECT_EQ(file.seed, 42u);
     EXPECT_EQ(file.frame_limit, 0u);
     EXPECT_TRUE(file.input_script.empty());
+    EXPECT_FALSE(file.log) << "the game prints nothing unless asked";
 
     setenv("MARROWICK_DATA", FIXTURES.c_str(), 1);
     setenv("MARROWICK_LEVEL", "Quitting", 1);
     setenv("MARROWICK_INPUT", "demo.txt", 1);
     setenv("MARROWICK_FRAMES", "120", 1);
     setenv("MARROWICK_SEED", "7", 1);
+    setenv("MARROWICK_LOG", "1", 1);
     const application::Config overridden = application::load_config("/nowhere");
     EXPECT_EQ(overridden.data_folder, FIXTURES) << "the data folder comes from the environment, with its engine.json";
     EXPECT_FLOAT_EQ(overridden.dt, 0.02f);
@@ -85,6 +87,9 @@ TEST_F(ConfigTest, EngineFileThenEnvironment)
     EXPECT_EQ(overridden.input_script, "demo.txt");
     EXPECT_EQ(overridden.frame_limit, 120u);
     EXPECT_EQ(overridden.seed, 7u);
+    EXPECT_TRUE(overridden.log);
+    setenv("MARROWICK_LOG", "0", 1);
+    EXPECT_FALSE(application::load_config("/nowhere").log);
 }
 
 TEST_F(ConfigTest, BadSettingsNameTheFileOrVariable)
@@ -103,6 +108,7 @@ TEST_F(ConfigTest, BadSettingsNameTheFileOrVariable)
         {"", "MARROWICK_FRAMES", "ten", R"(MARROWICK_FRAMES: expected a whole number up to 18446744073709551615, got "ten")"},
         {"", "MARROWICK_FRAMES", "-1", "MARROWICK_FRAMES: expected a whole number"},
         {"", "MARROWICK_SEED", "4294967296", "MARROWICK_SEED: expected a whole number up to 4294967295"},
+        {"", "MARROWICK_LOG", "yes", R"(MARROWICK_LOG: expected a whole number up to 1, got "yes")"},
     };
     resource::manager::load_manifest(FIXTURES); // messages name files from this data folder
     for (const Case& c : cases) {

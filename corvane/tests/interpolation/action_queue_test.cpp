@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,6 +59,43 @@ TEST_F(ActionQueueTest, WaitsLastUntilTheirSecondsHaveRun)
         interpolation::ActionQueue waiting;
         waiting.wait(c.seconds);
         EXPECT_EQ(run_to_end(waiting), c.frames);
+    }
+}
+
+TEST_F(ActionQueueTest, ActionsInARowShareTheFramesTimeAndLastTheirDurationsTogether)
+{
+    // With 0.25 s frames the wait behind the first action ends on the update at which both
+    // durations together have run: what the first leaves of its last frame is not lost.
+    float value = 0.0f;
+    struct Case {
+        const char* first;
+        std::function<void(interpolation::ActionQueue&)> add_first;
+        int updates;
+    };
+    const Case cases[] = {
+        {"a wait of 0.5 s", [](interpolation::ActionQueue& q) { q.wait(0.5f); }, 5},
+        {"a wait of 0.375 s", [](interpolation::ActionQueue& q) { q.wait(0.375f); }, 4},
+        {"a tween of 0.5 s", [&value](interpolation::ActionQueue& q) { q.interpolate(&value, 1.0f, 0.5f); }, 5},
+        {"a tween of 0.375 s", [&value](interpolation::ActionQueue& q) { q.interpolate(&value, 1.0f, 0.375f); }, 4},
+        // A group leaves what its slowest queue left.
+        {"a group of 0.5 s and 0.375 s",
+         [](interpolation::ActionQueue& q) {
+             interpolation::ActionGroup& group = q.add_action_group();
+             group.add_action_queue().wait(0.5f);
+             group.add_action_queue().wait(0.375f);
+         },
+         5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.first);
+        interpolation::ActionQueue chain;
+        c.add_first(chain);
+        chain.add_function(note("between"));
+        chain.wait(0.625f);
+        chain.add_function(note("end"));
+        log.clear();
+        EXPECT_EQ(run_to_end(chain), c.updates);
+        EXPECT_EQ(log, (std::vector<std::string>{"between", "end"}));
     }
 }
 

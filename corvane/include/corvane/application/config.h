@@ -10,7 +10,7 @@ namespace application {
 
 // The engine's own settings (the game keeps none). Read from "engine.json" in the data
 // folder, then overridden by the environment: MARROWICK_DATA, MARROWICK_LEVEL,
-// MARROWICK_INPUT, MARROWICK_FRAMES, MARROWICK_SEED.
+// MARROWICK_INPUT, MARROWICK_FRAMES, MARROWICK_SEED, MARROWICK_LOG.
 struct CORVANE_API Config {
     std::filesystem::path data_folder = "data";
     std::string first_level;            // level key; empty: the one engine.json names
@@ -19,6 +19,7 @@ struct CORVANE_API Config {
     std::uint32_t seed = 5489;          // the Mersenne twister's default seed
     float dt = 1.0f / 60.0f;
     std::string loading_level;          // level shown by loading-screen loads
+    bool log = false;                   // print the demo's commentary on standard output
 };
 
 // Reads the settings for a data folder as described above; throws std::runtime_error naming

@@ -14,8 +14,10 @@ namespace interpolation {
 class ActionGroup;
 
 // Owned actions run one after another. Each update runs the head action; when it finishes
-// the next one runs in the same frame, so functions and zero waits at the head never cost a
-// frame. Actions may add to the queue, clear it, or destroy it while they run.
+// the next one runs in the same frame with what the finished one left of the frame's time (see
+// step_time), so functions and zero waits at the head never cost a frame and tweens and waits in
+// a row last as long as their durations together. Actions may add to the queue, clear it, or
+// destroy it while they run.
 class CORVANE_API ActionQueue {
 public:
     ActionQueue() = default;

@@ -6,6 +6,7 @@
 #include <corvane/interpolation/action.h>
 #include <corvane/interpolation/easing.h>
 #include <corvane/interpolation/lerp.h>
+#include <corvane/interpolation/step_time.h>
 
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
@@ -84,11 +85,14 @@ public:
     {
         if (mElapsed == 0.0f)
             mStart = mGetter();
-        mElapsed += Time::dt;
+        mElapsed += step_time();
         // A zero duration jumps to the end instead of dividing by zero.
         const float progress = mDuration > 0.0f ? mElapsed / mDuration : 1.0f;
         mSetter(detail::blend(mStart, mEnd, mEase(progress)));
-        return mElapsed >= mDuration;
+        if (mElapsed < mDuration)
+            return false;
+        leave_step_time(mElapsed - mDuration);
+        return true;
     }
 
     std::unique_ptr<Action> clone() const override

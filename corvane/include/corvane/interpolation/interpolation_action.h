@@ -4,6 +4,7 @@
 #include <corvane/interpolation/action.h>
 #include <corvane/interpolation/easing.h>
 #include <corvane/interpolation/lerp.h>
+#include <corvane/interpolation/step_time.h>
 
 #include <algorithm>
 
@@ -24,12 +25,15 @@ public:
     {
         if (mElapsed == 0.0f)
             mStart = *mTarget;
-        mElapsed += Time::dt;
+        mElapsed += step_time();
         // A zero duration jumps to the end instead of dividing by zero.
         const float progress = mDuration > 0.0f ? mElapsed / mDuration : 1.0f;
         const float factor = std::min(mEase(progress), 1.0f);
         *mTarget = detail::blend(mStart, mEnd, factor);
-        return mElapsed >= mDuration;
+        if (mElapsed < mDuration)
+            return false;
+        leave_step_time(mElapsed - mDuration);
+        return true;
     }
 
     std::unique_ptr<Action> clone() const override { return std::make_unique<InterpolationAction>(*this); }
