@@ -11,6 +11,7 @@
 #include <corvane/resource/loading_screen.h>
 #include <corvane/resource/manager.h>
 #include <corvane/space/game.h>
+#include <corvane/utils/clamped_cast.h>
 
 #include "object_description.h"
 
@@ -256,9 +257,10 @@ void Space::fade_to_black_then_load_level(resource::Interface<Level> level, floa
     auto request = std::make_unique<PendingLevel>();
     request->kind = PendingLevel::Kind::fade;
     request->level = level;
-    // The load happens at the end of the frame that completes the fade's seconds.
+    // The load happens at the end of the frame that completes the fade's seconds. A fade too
+    // long to count waits for good; one that is not a number loads at the end of this frame.
     const float frames = Time::dt > 0.0f ? seconds / Time::dt : 0.0f;
-    request->frames_left = std::max(1, static_cast<int>(std::ceil(frames - 1e-3f)));
+    request->frames_left = std::max(1, utils::clamped_cast<int>(std::ceil(frames - 1e-3f)));
     request_level_change(std::move(request));
 }
 
