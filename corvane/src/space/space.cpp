@@ -137,11 +137,10 @@ core::GameObject& Space::build_object(const Json::Value& description, const std:
         throw std::runtime_error(label + ": " + error.what());
     }
 
+    // Resolved with their parent.
     const Json::Value& children = description["children"];
-    for (Json::ArrayIndex i = 0; i < children.size(); ++i) {
-        const std::string child_where = label + " / children[" + std::to_string(i) + "]";
-        build_object(detail::resolve_description(children[i], child_where), child_where, &object);
-    }
+    for (Json::ArrayIndex i = 0; i < children.size(); ++i)
+        build_object(children[i], label + " / children[" + std::to_string(i) + "]", &object);
     return object;
 }
 
