@@ -69,9 +69,10 @@ struct Space::PendingLevel {
     Kind kind = Kind::plain;
     resource::Interface<Level> level;
     int frames_left = 0; // fade: frames until the load
-    // Loading screen: the loading level is up, and the archetypes still to read.
+    // Loading screen: the loading level is up, and the keys of the archetypes still to read
+    // (keys, not resources: a failed look-up meanwhile may drop a resource from the manager).
     bool showing = false;
-    std::vector<resource::IResource*> to_load;
+    std::vector<std::string> to_load;
     std::size_t total_steps = 0;
     float progress = 0.0f;
 };
@@ -407,8 +408,8 @@ bool Space::advance_loading_screen(PendingLevel& pending)
         for (const std::string& archetype : keys) {
             const auto it = resource::manager::detail::find(archetypes, archetype);
             if (it != archetypes.end() && (*it)->is_lazy_loaded() &&
-                std::find(pending.to_load.begin(), pending.to_load.end(), it->get()) == pending.to_load.end())
-                pending.to_load.push_back(it->get());
+                std::find(pending.to_load.begin(), pending.to_load.end(), archetype) == pending.to_load.end())
+                pending.to_load.push_back(archetype);
         }
         pending.total_steps = pending.to_load.size();
         load_level_now(resource::Interface<Level>(loading));
@@ -417,10 +418,11 @@ bool Space::advance_loading_screen(PendingLevel& pending)
     if (pending.progress >= 1.0f)
         return true; // the full bar has been shown for a frame
     if (!pending.to_load.empty()) {
-        resource::IResource* next = pending.to_load.front();
+        const std::string next = pending.to_load.front();
         pending.to_load.erase(pending.to_load.begin());
         try {
-            next->reload();
+            // Read as any look-up reads it; a key dropped meanwhile is left to the level load.
+            resource::manager::detail::lookup(core::Archetype::TYPE, next);
         } catch (const std::exception&) {
             // Left lazy: the level load reports the file along with the object that names it.
         }
