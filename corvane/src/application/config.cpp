@@ -63,7 +63,7 @@ void read_engine_file(const std::filesystem::path& file, Config& config)
                 fail("\"seed\" is not a whole number up to 4294967295");
             config.seed = value.asUInt();
         } else {
-            fail("unknown key \"" + key + "\"");
+            fail("unknown key " + resource::quoted_text(key));
         }
     }
 }

@@ -51,7 +51,7 @@ void check_description(const Json::Value& description, const std::string& label)
     for (const std::string& key : description.getMemberNames())
         if (std::none_of(std::begin(OBJECT_RULES), std::end(OBJECT_RULES),
                          [&](const KeyRule& rule) { return key == rule.key; }))
-            fail(label, "unknown key \"" + key + "\"");
+            fail(label, "unknown key " + resource::quoted_text(key));
     for (const KeyRule& rule : OBJECT_RULES) {
         const Json::Value& value = description[rule.key];
         if (!value.isNull() && !(value.*rule.is)())
@@ -67,12 +67,12 @@ void check_description(const Json::Value& description, const std::string& label)
             fail(entry_label, "a component entry is a JSON object");
         for (const std::string& key : entry.getMemberNames())
             if (!is_one_of(key, COMPONENT_KEYS))
-                fail(entry_label, "unknown key \"" + key + "\"");
+                fail(entry_label, "unknown key " + resource::quoted_text(key));
         if (!entry["type"].isString())
             fail(entry_label, "\"type\" is missing or not a string");
         const Json::Value& properties = entry["properties"];
         if (!properties.isNull() && !properties.isObject())
-            fail(label + " / components \"" + entry["type"].asString() + "\"", "\"properties\" is not an object");
+            fail(label + " / components " + resource::quoted_text(entry["type"].asString()), "\"properties\" is not an object");
     }
 }
 
@@ -82,10 +82,10 @@ core::Archetype& find_archetype(const std::string& key, const std::string& label
     try {
         found = resource::manager::detail::lookup(core::Archetype::TYPE, key);
     } catch (const std::filesystem::filesystem_error& error) {
-        fail(label, "archetype \"" + key + "\": file " + resource::display_name(error.path1()) + " not found");
+        fail(label, "archetype " + resource::quoted_text(key) + ": file " + resource::display_name(error.path1()) + " not found");
     }
     if (!found)
-        fail(label, "unknown archetype \"" + key + "\"");
+        fail(label, "unknown archetype " + resource::quoted_text(key));
     return static_cast<core::Archetype&>(*found);
 }
 
@@ -166,7 +166,7 @@ Json::Value resolve(const Json::Value& description, const std::string& where, st
     }
     const std::string key = archetype_key.asString();
     if (std::find(chain.begin(), chain.end(), key) != chain.end())
-        fail(label, "archetype \"" + key + "\" includes itself: " + join_chain(chain, key));
+        fail(label, "archetype " + resource::quoted_text(key) + " includes itself: " + join_chain(chain, key));
     core::Archetype& archetype = find_archetype(key, label);
     chain.push_back(key);
     const std::string archetype_where =
@@ -186,7 +186,7 @@ Json::Value resolve(const Json::Value& description, const std::string& where, st
 std::string object_label(const std::string& where, const Json::Value& description)
 {
     if (description.isObject() && description["name"].isString())
-        return where + " \"" + description["name"].asString() + "\"";
+        return where + " " + resource::quoted_text(description["name"].asString());
     return where;
 }
 

@@ -116,19 +116,19 @@ core::GameObject& Space::build_object(const Json::Value& description, const std:
         const std::string type_name = entry["type"].asString();
         const rtti::Type* type = rtti::Type::find(type_name);
         if (!type)
-            throw std::runtime_error(label + ": unknown component type \"" + type_name + "\"");
+            throw std::runtime_error(label + ": unknown component type " + resource::quoted_text(type_name));
         if (!type->is_derived_from(core::Component::TYPE))
-            throw std::runtime_error(label + ": \"" + type_name + "\" is not a component type");
+            throw std::runtime_error(label + ": " + resource::quoted_text(type_name) + " is not a component type");
         if (!type->creator())
-            throw std::runtime_error(label + ": component type \"" + type_name + "\" cannot be created from data");
+            throw std::runtime_error(label + ": component type " + resource::quoted_text(type_name) + " cannot be created from data");
         std::unique_ptr<core::Component> component(static_cast<core::Component*>(type->creator()->create().release()));
         const Json::Value& properties = entry["properties"];
         try {
             component->from_json(properties);
         } catch (const std::exception& error) {
             const std::string key = failing_key(*type, properties);
-            throw std::runtime_error(label + " / components \"" + type_name + "\"" +
-                                     (key.empty() ? "" : " / \"" + key + "\"") + ": " + error.what());
+            throw std::runtime_error(label + " / components " + resource::quoted_text(type_name) +
+                                     (key.empty() ? "" : " / " + resource::quoted_text(key)) + ": " + error.what());
         }
         object.attach(std::move(component));
     }

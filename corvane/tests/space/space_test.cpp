@@ -201,6 +201,9 @@ TEST_F(SpaceTest, BadDataNamesTheFileAndTheKey)
          R"(levels/X.json: objects[2] "Bomb" / transform: expected an array of 3 numbers)"},
         {R"({"name": "Bomb", "tag": "two"})", R"(levels/X.json: objects[2] "Bomb": "tag" is not an integer)"},
         {R"({"name": "Bomb", "compnents": []})", R"(levels/X.json: objects[2] "Bomb": unknown key "compnents")"},
+        // Names are shown escaped, so that a NUL byte cannot cut the message short.
+        {R"({"name": "Bo\u0000mb", "components": [{"type": "Bom\n"}]})",
+         R"(levels/X.json: objects[2] "Bo\u0000mb": unknown component type "Bom\u000a")"},
         {R"({"name": "Bomb", "children": [{"name": "fuse", "components": [{"type": "Bom"}]}]})",
          R"(levels/X.json: objects[2] "Bomb" / children[0] "fuse": unknown component type "Bom")"},
         {R"({"archetype": "Nope"})", R"(levels/X.json: objects[2]: unknown archetype "Nope")"},
