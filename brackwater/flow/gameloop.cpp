@@ -12,6 +12,7 @@
 #include <corvane/interpolation/action_group.h>
 #include <corvane/interpolation/action_queue.h>
 #include <corvane/space/space.h>
+#include <corvane/utils/clamped_cast.h>
 
 #include <algorithm>
 #include <string>
@@ -29,7 +30,8 @@ PROPERTY_REGISTER(Gameloop)
 ClockDigits clock_digits(float time_for_round, float elapsed)
 {
     ClockDigits digits;
-    digits.seconds = static_cast<int>(time_for_round - elapsed);
+    // A round too long (or too far over) for a whole number of seconds shows its limit.
+    digits.seconds = utils::clamped_cast<int>(time_for_round - elapsed);
     digits.hundreds = digits.seconds / 100;
     digits.tens = (digits.seconds - 100 * digits.hundreds) / 10;
     digits.units = digits.seconds - 10 * (digits.tens + 10 * digits.hundreds);

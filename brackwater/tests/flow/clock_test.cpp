@@ -6,6 +6,7 @@
 #include <corvane/graphics/sprite.h>
 
 #include <array>
+#include <limits>
 
 namespace test {
 namespace {
@@ -25,6 +26,10 @@ TEST(ClockDigits, ShowTheWholeSecondsLeftDigitByDigit)
         {100.0f, 100.5f, 0, 0, 0, 0},   // truncated toward zero, not down
         {100.0f, 102.0f, -2, 0, 0, -2}, // past the end: no texture for the units
         {1234.0f, 0.0f, 1234, 12, 3, 4}, // a thousand seconds and more: no texture for the hundreds
+        // Rounds beyond a whole number of seconds show its limits, without a texture either.
+        {1e30f, 0.0f, 2147483647, 21474836, 4, 7},
+        {std::numeric_limits<float>::infinity(), 5.0f, 2147483647, 21474836, 4, 7},
+        {-1e30f, 0.0f, -2147483647 - 1, -21474836, -4, -8},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.round << " - " << c.elapsed);

@@ -1,7 +1,9 @@
 #include "fixture_data.h"
+#include "tests/support/message_box_capture.h"
 
 #include "framework/registration.h"
 
+#include <corvane/application/config.h>
 #include <corvane/core/game_object.h>
 #include <corvane/space/game.h>
 #include <corvane/space/space.h>
@@ -62,6 +64,27 @@ TEST_F(BadData, ErrorsOfTheProgramsTraitsNameTheFileAndTheKey)
     };
     for (const Case& c : cases)
         EXPECT_EQ(load_error(c.level), c.message) << c.level;
+}
+
+TEST_F(BadData, AnArchetypeDroppedBehindTheLoadingScreenIsReportedLikeAnyOther)
+{
+    // The loading level's bomb looks up the missing archetype that the next level names: the
+    // look-up reports it and drops it while it waits in the loading list.
+    test::MessageBoxCapture capture;
+    application::config().loading_level = "GhostLoading";
+    space.load_level_with_loading_screen(resource::manager::get<space::Level>("Haunted"));
+    std::string error = "no error";
+    for (int frame = 0; frame < 10 && error == "no error"; ++frame) {
+        try {
+            game.run_frame();
+        } catch (const std::runtime_error& caught) {
+            error = caught.what();
+        }
+    }
+    application::config() = {};
+    ASSERT_EQ(capture.boxes.size(), 1u);
+    EXPECT_EQ(capture.boxes[0].title, "Resource not found");
+    EXPECT_EQ(error, "levels/Haunted.json: objects[1]: unknown archetype \"Gone\"");
 }
 
 TEST_F(BadData, TheSameTypesReadFromAGoodLevel)

@@ -5,11 +5,18 @@
 #include <charconv>
 #include <cstdlib>
 #include <limits>
+#include <sstream>
 #include <stdexcept>
 
 namespace application {
 
 namespace {
+
+// The frame step engine.json may set: every frame is one step, so a step far outside this
+// range runs the game absurdly slow or fast, and 0, infinity or a step below a float's
+// precision break the clock.
+constexpr double MIN_DT = 0.001;
+constexpr double MAX_DT = 0.1;
 
 // An unset or empty variable counts as absent.
 const char* environment(const char* name)
@@ -41,15 +48,22 @@ void read_engine_file(const std::filesystem::path& file, Config& config)
                 fail("\"" + key + "\" is not a string");
             (key == "first_level" ? config.first_level : config.loading_level) = value.asString();
         } else if (key == "dt") {
-            if (!value.isNumeric() || value.asDouble() <= 0.0)
-                fail("\"dt\" is not a positive number of seconds");
+            // Checked as the number written, before it narrows to a float.
+            const std::string rule = "\"dt\" must be a number of seconds from 0.001 to 0.1";
+            if (!value.isNumeric())
+                fail(rule);
+            if (!(value.asDouble() >= MIN_DT && value.asDouble() <= MAX_DT)) {
+                std::ostringstream given;
+                given << value.asDouble();
+                fail(rule + ", got " + given.str());
+            }
             config.dt = value.asFloat();
         } else if (key == "seed") {
             if (!value.isUInt())
                 fail("\"seed\" is not a whole number up to 4294967295");
             config.seed = value.asUInt();
         } else {
-            fail("unknown key \"" + key + "\"");
+            fail("unknown key " + resource::quoted_text(key));
         }
     }
 }

@@ -4,14 +4,17 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <istream>
 #include <map>
 #include <sstream>
 #include <stdexcept>
 #include <string_view>
+#include <system_error>
 
 namespace input::script {
 
@@ -234,9 +237,17 @@ std::vector<Command> parse(std::istream& in, const std::string& source)
 
 void load(const std::filesystem::path& path)
 {
+    // A folder opens like an empty file; it is no script.
+    std::error_code ignored;
+    if (std::filesystem::is_directory(path, ignored))
+        throw std::runtime_error(path.string() + ": cannot open the input script: it is a folder, not a file");
+    errno = 0;
     std::ifstream file(path);
-    if (!file)
-        throw std::runtime_error(path.string() + ": cannot open the input script");
+    if (!file) {
+        const int reason = errno;
+        throw std::runtime_error(path.string() + ": cannot open the input script: " +
+                                 (reason ? std::strerror(reason) : "the file cannot be opened"));
+    }
     std::vector<Command> parsed = parse(file, path.string());
 
     std::vector<Command> at_start;

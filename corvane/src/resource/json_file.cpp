@@ -4,6 +4,9 @@
 
 #include <json/reader.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <stdexcept>
 #include <system_error>
@@ -17,19 +20,62 @@ std::string display_name(const std::filesystem::path& file)
     return (inside ? relative : file).generic_string();
 }
 
+std::string quoted_text(std::string_view text)
+{
+    std::string result = "\"";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            result += '\\';
+            result += c;
+        } else if (byte < 0x20 || byte == 0x7f) {
+            char escape[8];
+            std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(byte));
+            result += escape;
+        } else {
+            result += c;
+        }
+    }
+    return result + "\"";
+}
+
+void check_readable(const std::filesystem::path& file)
+{
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(file, error);
+    if (status.type() == std::filesystem::file_type::not_found)
+        throw std::filesystem::filesystem_error("file not found", file,
+                                                std::make_error_code(std::errc::no_such_file_or_directory));
+    if (error)
+        throw std::runtime_error(display_name(file) + ": cannot be read: " + error.message());
+    if (std::filesystem::is_directory(status))
+        throw std::runtime_error(display_name(file) + ": cannot be read: it is a folder, not a file");
+}
+
 Json::Value read_json_file(const std::filesystem::path& file)
 {
+    check_readable(file);
+    errno = 0;
     std::ifstream stream(file, std::ios::binary);
-    if (!stream)
-        throw std::filesystem::filesystem_error("cannot open file", file,
-                                                std::make_error_code(std::errc::no_such_file_or_directory));
+    if (!stream) {
+        const int reason = errno;
+        throw std::runtime_error(display_name(file) + ": cannot be read: " +
+                                 (reason ? std::strerror(reason) : "the file cannot be opened"));
+    }
     Json::CharReaderBuilder builder;
     builder["collectComments"] = false;
     builder["failIfExtra"] = true;
     builder["rejectDupKeys"] = true;
     Json::Value root;
     std::string errors;
-    if (!Json::parseFromStream(builder, stream, &root, &errors)) {
+    bool parsed = false;
+    try {
+        parsed = Json::parseFromStream(builder, stream, &root, &errors);
+    } catch (const Json::Exception& error) {
+        // jsoncpp throws instead of reporting when values nest too deep.
+        errors = error.what();
+    }
+    if (!parsed) {
         // jsoncpp's report spans lines; one line reads better in a message box.
         while (!errors.empty() && (errors.back() == '\n' || errors.back() == ' '))
             errors.pop_back();

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <system_error>
 
 namespace resource::manager {
 
@@ -85,11 +86,28 @@ bool is_safe_relative_path(const std::filesystem::path& file)
     return std::none_of(file.begin(), file.end(), [](const std::filesystem::path& part) { return part == ".."; });
 }
 
+// Named plainly when the folder itself is wrong, before any file in it is read.
+void check_data_folder(const std::filesystem::path& data_folder)
+{
+    const std::string name = "data folder " + quoted_text(data_folder.string());
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(data_folder, error);
+    if (status.type() == std::filesystem::file_type::not_found)
+        throw std::runtime_error(name + " is missing");
+    if (error)
+        throw std::runtime_error(name + " cannot be read: " + error.message());
+    if (!std::filesystem::is_directory(status))
+        throw std::runtime_error(name + " is not a folder");
+    if (std::filesystem::status(data_folder / "manifest.json", error).type() == std::filesystem::file_type::not_found)
+        throw std::runtime_error(name + " has no manifest.json");
+}
+
 } // namespace
 
 void load_manifest(const std::filesystem::path& data_folder)
 {
     clear();
+    check_data_folder(data_folder);
     detail::folder() = data_folder;
     const Json::Value manifest = read_json_file(data_folder / "manifest.json");
     const std::string where = "manifest.json: ";
@@ -99,17 +117,21 @@ void load_manifest(const std::filesystem::path& data_folder)
         const std::string name = section.name();
         const Category* category = find_category(name);
         if (!category)
-            throw std::runtime_error(where + "unknown section \"" + name + "\"");
+            throw std::runtime_error(where + "unknown section " + quoted_text(name));
         if (!section->isObject())
-            throw std::runtime_error(where + "\"" + name + "\": expected an object of keys and files");
+            throw std::runtime_error(where + quoted_text(name) + ": expected an object of keys and files");
         for (auto entry = section->begin(); entry != section->end(); ++entry) {
             const std::string key = entry.name();
-            const std::string context = where + "\"" + name + "\" / \"" + key + "\": ";
+            const std::string context = where + quoted_text(name) + " / " + quoted_text(key) + ": ";
             if (!entry->isString())
                 throw std::runtime_error(context + "expected a file name");
-            const std::filesystem::path file = entry->asString();
+            const std::string text = entry->asString();
+            // The system would read the path only up to the NUL: another file than the one named.
+            if (text.find('\0') != std::string::npos)
+                throw std::runtime_error(context + "path " + quoted_text(text) + " holds a NUL byte");
+            const std::filesystem::path file = text;
             if (!is_safe_relative_path(file))
-                throw std::runtime_error(context + "path \"" + file.generic_string() + "\" escapes the data folder");
+                throw std::runtime_error(context + "path " + quoted_text(file.generic_string()) + " escapes the data folder");
             add(*category->type, category->make(key, file));
         }
     }

@@ -1,17 +1,41 @@
 #include <corvane/resource/resource.h>
 
+#include <corvane/resource/json_file.h>
 #include <corvane/resource/manager.h>
 
+#include <stdexcept>
 #include <system_error>
 
 namespace resource {
 
+namespace {
+
+// The manifest keeps its relative paths inside the data folder, but a link inside it may
+// point anywhere: the file actually read must lie inside the folder too. (Only code, such as
+// a test, registers absolute paths.)
+void check_inside_data_folder(const std::filesystem::path& file)
+{
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::canonical(manager::data_folder(), error);
+    if (error)
+        throw std::runtime_error("data folder " + quoted_text(manager::data_folder().string()) +
+                                 " cannot be read: " + error.message());
+    const std::filesystem::path real = std::filesystem::canonical(file, error);
+    if (error)
+        throw std::runtime_error(display_name(file) + ": cannot be read: " + error.message());
+    const std::filesystem::path relative = real.lexically_relative(folder);
+    if (relative.empty() || *relative.begin() == "..")
+        throw std::runtime_error(display_name(file) + ": leads outside the data folder, to " + quoted_text(real.string()));
+}
+
+} // namespace
+
 void IResource::reload()
 {
     const std::filesystem::path full = manager::data_folder() / mFile;
-    if (!std::filesystem::is_regular_file(full))
-        throw std::filesystem::filesystem_error("resource file not found", full,
-                                                std::make_error_code(std::errc::no_such_file_or_directory));
+    check_readable(full);
+    if (mFile.is_relative())
+        check_inside_data_folder(full);
     load(full);
     mLazy = false;
 }

@@ -17,7 +17,7 @@ void Level::load(const std::filesystem::path& file)
         throw std::runtime_error(name + ": a level is a JSON object with \"objects\"");
     for (const std::string& key : data.getMemberNames())
         if (key != "objects")
-            throw std::runtime_error(name + ": unknown key \"" + key + "\"");
+            throw std::runtime_error(name + ": unknown key " + resource::quoted_text(key));
     if (!data["objects"].isNull() && !data["objects"].isArray())
         throw std::runtime_error(name + ": \"objects\" is not an array");
     mData = std::move(data);

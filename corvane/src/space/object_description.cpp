@@ -15,6 +15,10 @@ namespace {
 
 const char* const COMPONENT_KEYS[] = {"type", "properties"};
 
+// Objects inside objects, through children and archetypes; far beyond any real scene, and
+// well within the stack of the functions that walk the tree.
+constexpr int MAX_NESTING = 100;
+
 // Every key an object description may have, and the JSON type it must have.
 struct KeyRule {
     const char* key;
@@ -47,7 +51,7 @@ void check_description(const Json::Value& description, const std::string& label)
     for (const std::string& key : description.getMemberNames())
         if (std::none_of(std::begin(OBJECT_RULES), std::end(OBJECT_RULES),
                          [&](const KeyRule& rule) { return key == rule.key; }))
-            fail(label, "unknown key \"" + key + "\"");
+            fail(label, "unknown key " + resource::quoted_text(key));
     for (const KeyRule& rule : OBJECT_RULES) {
         const Json::Value& value = description[rule.key];
         if (!value.isNull() && !(value.*rule.is)())
@@ -63,12 +67,12 @@ void check_description(const Json::Value& description, const std::string& label)
             fail(entry_label, "a component entry is a JSON object");
         for (const std::string& key : entry.getMemberNames())
             if (!is_one_of(key, COMPONENT_KEYS))
-                fail(entry_label, "unknown key \"" + key + "\"");
+                fail(entry_label, "unknown key " + resource::quoted_text(key));
         if (!entry["type"].isString())
             fail(entry_label, "\"type\" is missing or not a string");
         const Json::Value& properties = entry["properties"];
         if (!properties.isNull() && !properties.isObject())
-            fail(label + " / components \"" + entry["type"].asString() + "\"", "\"properties\" is not an object");
+            fail(label + " / components " + resource::quoted_text(entry["type"].asString()), "\"properties\" is not an object");
     }
 }
 
@@ -78,10 +82,10 @@ core::Archetype& find_archetype(const std::string& key, const std::string& label
     try {
         found = resource::manager::detail::lookup(core::Archetype::TYPE, key);
     } catch (const std::filesystem::filesystem_error& error) {
-        fail(label, "archetype \"" + key + "\": file " + resource::display_name(error.path1()) + " not found");
+        fail(label, "archetype " + resource::quoted_text(key) + ": file " + resource::display_name(error.path1()) + " not found");
     }
     if (!found)
-        fail(label, "unknown archetype \"" + key + "\"");
+        fail(label, "unknown archetype " + resource::quoted_text(key));
     return static_cast<core::Archetype&>(*found);
 }
 
@@ -124,24 +128,53 @@ void merge_into(Json::Value& merged, const Json::Value& description)
     }
 }
 
-Json::Value resolve(const Json::Value& description, const std::string& where, std::vector<std::string>& chain)
+std::string join_chain(const std::vector<std::string>& chain, const std::string& last)
+{
+    std::string text;
+    for (const std::string& key : chain)
+        text += key + " -> ";
+    return text + last;
+}
+
+Json::Value resolve(const Json::Value& description, const std::string& where, std::vector<std::string>& chain,
+                    int depth)
 {
     const std::string label = object_label(where, description);
+    if (depth > MAX_NESTING)
+        fail(label, "objects nest more than " + std::to_string(MAX_NESTING) + " deep");
     check_description(description, label);
+
+    // Children resolve here, inside the archetypes that hold them, so that an archetype holding
+    // itself through "children" is caught like one naming itself through "archetype".
+    Json::Value own(Json::objectValue);
+    for (const std::string& key : description.getMemberNames())
+        if (key != "children" && key != "archetype")
+            own[key] = description[key];
+    const auto resolve_own_children = [&] {
+        const Json::Value& children = description["children"];
+        if (children.isNull())
+            return;
+        Json::Value& resolved = own["children"] = Json::Value(Json::arrayValue);
+        for (Json::ArrayIndex i = 0; i < children.size(); ++i)
+            resolved.append(resolve(children[i], label + " / children[" + std::to_string(i) + "]", chain, depth + 1));
+    };
+
     const Json::Value& archetype_key = description["archetype"];
-    if (archetype_key.isNull())
-        return description;
+    if (archetype_key.isNull()) {
+        resolve_own_children();
+        return own;
+    }
     const std::string key = archetype_key.asString();
     if (std::find(chain.begin(), chain.end(), key) != chain.end())
-        fail(label, "archetype \"" + key + "\" includes itself");
+        fail(label, "archetype " + resource::quoted_text(key) + " includes itself: " + join_chain(chain, key));
     core::Archetype& archetype = find_archetype(key, label);
     chain.push_back(key);
     const std::string archetype_where =
         resource::display_name(resource::manager::data_folder() / archetype.file());
-    Json::Value merged = resolve(archetype.data(), archetype_where, chain);
+    Json::Value merged = resolve(archetype.data(), archetype_where, chain, depth + 1);
     chain.pop_back();
-    merged.removeMember("archetype");
-    merge_into(merged, description);
+    resolve_own_children();
+    merge_into(merged, own);
     // Spawned objects are found by their archetype's key when nothing names them.
     if (!merged.isMember("name"))
         merged["name"] = key;
@@ -153,14 +186,14 @@ Json::Value resolve(const Json::Value& description, const std::string& where, st
 std::string object_label(const std::string& where, const Json::Value& description)
 {
     if (description.isObject() && description["name"].isString())
-        return where + " \"" + description["name"].asString() + "\"";
+        return where + " " + resource::quoted_text(description["name"].asString());
     return where;
 }
 
 Json::Value resolve_description(const Json::Value& description, const std::string& where)
 {
     std::vector<std::string> chain;
-    return resolve(description, where, chain);
+    return resolve(description, where, chain, 0);
 }
 
 } // namespace space::detail

@@ -9,10 +9,11 @@ namespace space::detail {
 // How messages name an object: the place in its file, then its name when it has one.
 std::string object_label(const std::string& where, const Json::Value& description);
 
-// Checks an object description and flattens its "archetype" chain into one plain
-// description: name, tag and each transform part replace; a component whose type the
-// archetype has merges its properties key by key; other components and children append.
-// Throws std::runtime_error naming the place (`where`) and the key on bad data.
+// Checks an object description and its children and flattens each one's "archetype" chain
+// into one plain description: name, tag and each transform part replace; a component whose
+// type the archetype has merges its properties key by key; other components and children
+// append. Throws std::runtime_error naming the place (`where`) and the key on bad data, and
+// the chain of archetypes when one holds itself.
 Json::Value resolve_description(const Json::Value& description, const std::string& where);
 
 } // namespace space::detail

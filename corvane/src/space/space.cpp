@@ -11,6 +11,7 @@
 #include <corvane/resource/loading_screen.h>
 #include <corvane/resource/manager.h>
 #include <corvane/space/game.h>
+#include <corvane/utils/clamped_cast.h>
 
 #include "object_description.h"
 
@@ -68,9 +69,10 @@ struct Space::PendingLevel {
     Kind kind = Kind::plain;
     resource::Interface<Level> level;
     int frames_left = 0; // fade: frames until the load
-    // Loading screen: the loading level is up, and the archetypes still to read.
+    // Loading screen: the loading level is up, and the keys of the archetypes still to read
+    // (keys, not resources: a failed look-up meanwhile may drop a resource from the manager).
     bool showing = false;
-    std::vector<resource::IResource*> to_load;
+    std::vector<std::string> to_load;
     std::size_t total_steps = 0;
     float progress = 0.0f;
 };
@@ -114,19 +116,19 @@ core::GameObject& Space::build_object(const Json::Value& description, const std:
         const std::string type_name = entry["type"].asString();
         const rtti::Type* type = rtti::Type::find(type_name);
         if (!type)
-            throw std::runtime_error(label + ": unknown component type \"" + type_name + "\"");
+            throw std::runtime_error(label + ": unknown component type " + resource::quoted_text(type_name));
         if (!type->is_derived_from(core::Component::TYPE))
-            throw std::runtime_error(label + ": \"" + type_name + "\" is not a component type");
+            throw std::runtime_error(label + ": " + resource::quoted_text(type_name) + " is not a component type");
         if (!type->creator())
-            throw std::runtime_error(label + ": component type \"" + type_name + "\" cannot be created from data");
+            throw std::runtime_error(label + ": component type " + resource::quoted_text(type_name) + " cannot be created from data");
         std::unique_ptr<core::Component> component(static_cast<core::Component*>(type->creator()->create().release()));
         const Json::Value& properties = entry["properties"];
         try {
             component->from_json(properties);
         } catch (const std::exception& error) {
             const std::string key = failing_key(*type, properties);
-            throw std::runtime_error(label + " / components \"" + type_name + "\"" +
-                                     (key.empty() ? "" : " / \"" + key + "\"") + ": " + error.what());
+            throw std::runtime_error(label + " / components " + resource::quoted_text(type_name) +
+                                     (key.empty() ? "" : " / " + resource::quoted_text(key)) + ": " + error.what());
         }
         object.attach(std::move(component));
     }
@@ -136,11 +138,10 @@ core::GameObject& Space::build_object(const Json::Value& description, const std:
         throw std::runtime_error(label + ": " + error.what());
     }
 
+    // Resolved with their parent.
     const Json::Value& children = description["children"];
-    for (Json::ArrayIndex i = 0; i < children.size(); ++i) {
-        const std::string child_where = label + " / children[" + std::to_string(i) + "]";
-        build_object(detail::resolve_description(children[i], child_where), child_where, &object);
-    }
+    for (Json::ArrayIndex i = 0; i < children.size(); ++i)
+        build_object(children[i], label + " / children[" + std::to_string(i) + "]", &object);
     return object;
 }
 
@@ -256,9 +257,10 @@ void Space::fade_to_black_then_load_level(resource::Interface<Level> level, floa
     auto request = std::make_unique<PendingLevel>();
     request->kind = PendingLevel::Kind::fade;
     request->level = level;
-    // The load happens at the end of the frame that completes the fade's seconds.
+    // The load happens at the end of the frame that completes the fade's seconds. A fade too
+    // long to count waits for good; one that is not a number loads at the end of this frame.
     const float frames = Time::dt > 0.0f ? seconds / Time::dt : 0.0f;
-    request->frames_left = std::max(1, static_cast<int>(std::ceil(frames - 1e-3f)));
+    request->frames_left = std::max(1, utils::clamped_cast<int>(std::ceil(frames - 1e-3f)));
     request_level_change(std::move(request));
 }
 
@@ -406,8 +408,8 @@ bool Space::advance_loading_screen(PendingLevel& pending)
         for (const std::string& archetype : keys) {
             const auto it = resource::manager::detail::find(archetypes, archetype);
             if (it != archetypes.end() && (*it)->is_lazy_loaded() &&
-                std::find(pending.to_load.begin(), pending.to_load.end(), it->get()) == pending.to_load.end())
-                pending.to_load.push_back(it->get());
+                std::find(pending.to_load.begin(), pending.to_load.end(), archetype) == pending.to_load.end())
+                pending.to_load.push_back(archetype);
         }
         pending.total_steps = pending.to_load.size();
         load_level_now(resource::Interface<Level>(loading));
@@ -416,10 +418,11 @@ bool Space::advance_loading_screen(PendingLevel& pending)
     if (pending.progress >= 1.0f)
         return true; // the full bar has been shown for a frame
     if (!pending.to_load.empty()) {
-        resource::IResource* next = pending.to_load.front();
+        const std::string next = pending.to_load.front();
         pending.to_load.erase(pending.to_load.begin());
         try {
-            next->reload();
+            // Read as any look-up reads it; a key dropped meanwhile is left to the level load.
+            resource::manager::detail::lookup(core::Archetype::TYPE, next);
         } catch (const std::exception&) {
             // Left lazy: the level load reports the file along with the object that names it.
         }

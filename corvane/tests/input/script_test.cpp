@@ -189,7 +189,21 @@ TEST_F(InputScript, AFailedLoadNamesTheFileAndKeepsTheRunningScript)
     } catch (const std::runtime_error& error) {
         EXPECT_EQ(std::string(error.what()), mPath.string() + ":2: key_down takes 1 argument, got 0");
     }
-    EXPECT_THROW(input::script::load(mPath.string() + ".missing"), std::runtime_error);
+    // Files that are no script say why, and a folder is no empty script.
+    const std::filesystem::path folder = std::filesystem::temp_directory_path();
+    const std::pair<std::string, std::string> unreadable[] = {
+        {mPath.string() + ".missing",
+         mPath.string() + ".missing: cannot open the input script: No such file or directory"},
+        {folder.string(), folder.string() + ": cannot open the input script: it is a folder, not a file"},
+    };
+    for (const auto& [path, message] : unreadable) {
+        try {
+            input::script::load(path);
+            ADD_FAILURE() << "loaded " << path;
+        } catch (const std::runtime_error& error) {
+            EXPECT_EQ(std::string(error.what()), message);
+        }
+    }
 
     input::detail::begin_frame(1);
     EXPECT_TRUE(input::is_down(Key::W));

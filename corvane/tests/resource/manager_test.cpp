@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <fstream>
+
 namespace {
 
 namespace manager = resource::manager;
@@ -94,6 +98,7 @@ TEST(ManifestTest, BadManifestsAreRefusedWithTheSectionAndKey)
         {"not_a_file", R"(manifest.json: "levels" / "Num": expected a file name)"},
         {"not_an_object", R"(manifest.json: "levels": expected an object of keys and files)"},
         {"malformed", "manifest.json: malformed JSON: "},
+        {"nul", R"(manifest.json: "levels" / "Nul": path "levels/a\u0000/../../outside.json" holds a NUL byte)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.folder);
@@ -105,7 +110,109 @@ TEST(ManifestTest, BadManifestsAreRefusedWithTheSectionAndKey)
         }
         manager::clear();
     }
-    EXPECT_THROW(manager::load_manifest(FIXTURES / "no_such_folder"), std::filesystem::filesystem_error);
+}
+
+TEST(ManifestTest, AWrongDataFolderIsNamedPlainly)
+{
+    struct Case {
+        std::filesystem::path folder;
+        std::string message;
+    };
+    const Case cases[] = {
+        {FIXTURES / "no_such_folder", "data folder \"" + (FIXTURES / "no_such_folder").string() + "\" is missing"},
+        {FIXTURES / "manifest.json", "data folder \"" + (FIXTURES / "manifest.json").string() + "\" is not a folder"},
+        {FIXTURES / "levels", "data folder \"" + (FIXTURES / "levels").string() + "\" has no manifest.json"},
+    };
+    for (const Case& c : cases) {
+        try {
+            manager::load_manifest(c.folder);
+            ADD_FAILURE() << "expected an error for " << c.folder;
+        } catch (const std::runtime_error& error) {
+            EXPECT_EQ(error.what(), c.message);
+        }
+    }
+    manager::clear();
+}
+
+// A data folder made for one test, with files that a repository cannot hold: links and
+// unreadable files.
+class DataFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        root = std::filesystem::path(::testing::TempDir()) /
+               ("corvane_" + std::string(test->name()) + "_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(root);
+        std::filesystem::create_directories(root / "data" / "levels");
+        write(root / "outside.json", R"({"objects": []})");
+        write(root / "data" / "levels" / "inside.json", R"({"objects": []})");
+    }
+    void TearDown() override
+    {
+        manager::clear();
+        std::error_code ignored;
+        std::filesystem::permissions(root / "data" / "levels" / "locked.json", std::filesystem::perms::owner_all, ignored);
+        std::filesystem::remove_all(root, ignored);
+    }
+    static void write(const std::filesystem::path& file, const std::string& text) { std::ofstream(file) << text; }
+
+    // The error of the first look-up of a level, or "loaded".
+    std::string look_up(const std::string& key)
+    {
+        try {
+            manager::detail::lookup(space::Level::TYPE, key);
+            return "loaded";
+        } catch (const std::filesystem::filesystem_error& error) {
+            return std::string("gone: ") + error.what();
+        } catch (const std::runtime_error& error) {
+            return error.what();
+        }
+    }
+
+    std::filesystem::path root;
+};
+
+TEST_F(DataFolderTest, FilesThatCannotBeReadOrLeadOutsideSaySo)
+{
+    const std::filesystem::path levels = root / "data" / "levels";
+    std::filesystem::create_symlink(root / "outside.json", levels / "escape.json");
+    std::filesystem::create_symlink("inside.json", levels / "alias.json");
+    std::filesystem::create_symlink(root, levels / "up");
+    std::filesystem::create_symlink("loop.json", levels / "loop.json");
+    std::filesystem::create_directory(levels / "folder.json");
+    write(root / "data" / "manifest.json", R"({"levels": {
+        "Escape": "levels/escape.json", "Alias": "levels/alias.json", "Up": "levels/up/outside.json",
+        "Loop": "levels/loop.json", "Folder": "levels/folder.json", "Lost": "levels/lost.json"}})");
+    manager::load_manifest(root / "data");
+
+    EXPECT_EQ(look_up("Escape"),
+              "levels/escape.json: leads outside the data folder, to \"" + (root / "outside.json").string() + "\"");
+    EXPECT_EQ(look_up("Up"),
+              "levels/up/outside.json: leads outside the data folder, to \"" + (root / "outside.json").string() + "\"");
+    EXPECT_EQ(look_up("Alias"), "loaded") << "a link that stays inside is followed";
+    EXPECT_EQ(look_up("Loop"), "levels/loop.json: cannot be read: Too many levels of symbolic links");
+    EXPECT_EQ(look_up("Folder"), "levels/folder.json: cannot be read: it is a folder, not a file");
+    EXPECT_EQ(look_up("Lost").rfind("gone: ", 0), 0u) << "only a file that is not there is gone";
+}
+
+TEST_F(DataFolderTest, AFileWithoutReadPermissionSaysWhy)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "the superuser reads every file";
+    write(root / "data" / "levels" / "locked.json", R"({"objects": []})");
+    std::filesystem::permissions(root / "data" / "levels" / "locked.json", std::filesystem::perms::none);
+    write(root / "data" / "manifest.json", R"({"levels": {"Locked": "levels/locked.json"}})");
+    manager::load_manifest(root / "data");
+    EXPECT_EQ(look_up("Locked"), "levels/locked.json: cannot be read: Permission denied");
+}
+
+TEST_F(DataFolderTest, JsonNestedTooDeepNamesTheFile)
+{
+    write(root / "data" / "levels" / "deep.json", std::string(100000, '[') + std::string(100000, ']'));
+    write(root / "data" / "manifest.json", R"({"levels": {"Deep": "levels/deep.json"}})");
+    manager::load_manifest(root / "data");
+    EXPECT_EQ(look_up("Deep").rfind("levels/deep.json: malformed JSON: ", 0), 0u) << look_up("Deep");
 }
 
 TEST(LoadingScreenTest, ProgressStaysWithinZeroAndOne)

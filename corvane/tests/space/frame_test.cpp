@@ -6,6 +6,8 @@
 #include <corvane/interpolation/action_queue.h>
 #include <corvane/resource/loading_screen.h>
 
+#include <limits>
+
 namespace {
 
 using test::calls;
@@ -114,6 +116,34 @@ TEST_F(FrameTest, AFadeLoadsAfterItsSecondsOfFramesAndIgnoresRepeats)
     game.run_frame();
     EXPECT_EQ(space.current_level(), level("Next"));
     EXPECT_FALSE(space.has_pending_level_change());
+}
+
+TEST_F(FrameTest, AFadeTooLongToCountWaitsForGood)
+{
+    struct Case {
+        float seconds;
+        float dt;
+        bool loads; // within a few frames
+    };
+    const float saved_dt = Time::dt;
+    const Case cases[] = {
+        {1e30f, 1.0f / 60.0f, false},
+        {std::numeric_limits<float>::infinity(), 1.0f / 60.0f, false},
+        {1.0f, 1e-40f, false},
+        {-1e30f, 1.0f / 60.0f, true},
+        {std::numeric_limits<float>::quiet_NaN(), 1.0f / 60.0f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.seconds << " s at a step of " << c.dt);
+        Time::dt = c.dt;
+        space::Game fresh;
+        space::Space& main = fresh.main_space();
+        main.fade_to_black_then_load_level(level("Next"), c.seconds);
+        for (int frame = 0; frame < 3; ++frame)
+            fresh.run_frame();
+        EXPECT_EQ(main.current_level() == level("Next"), c.loads);
+    }
+    Time::dt = saved_dt;
 }
 
 TEST_F(FrameTest, TheLoadingScreenReportsProgressThenTheLevelLoads)

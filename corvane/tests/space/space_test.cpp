@@ -145,6 +145,35 @@ TEST_F(SpaceTest, AnUnnamedArchetypeObjectTakesTheArchetypeKey)
     EXPECT_EQ(space.find_object("W2")->parent(), space.find_object("P1").get());
 }
 
+TEST_F(SpaceTest, AnObjectMayHoldAChildOfItsOwnArchetype)
+{
+    // Only an archetype that holds itself recurses; a level object may nest copies.
+    const Json::Value description = parse(R"({"archetype": "Walker", "children": [{"archetype": "Walker"}]})");
+    core::GameObject& object = space.add_object_from_json(description, "levels/test.json: objects[0]");
+    ASSERT_EQ(object.children().size(), 2u);
+    EXPECT_EQ(object.children()[0]->name(), "feet");
+    EXPECT_EQ(object.children()[1]->name(), "Walker");
+    EXPECT_EQ(object.children()[1]->children().size(), 1u);
+}
+
+TEST_F(SpaceTest, ObjectsNestedTooDeepAreRefused)
+{
+    Json::Value description(Json::objectValue);
+    for (int depth = 0; depth < 150; ++depth) {
+        Json::Value parent(Json::objectValue);
+        parent["children"].append(description);
+        description = parent;
+    }
+    try {
+        space.add_object_from_json(description, "levels/deep.json: objects[0]");
+        FAIL() << "expected an error";
+    } catch (const std::runtime_error& error) {
+        const std::string message = error.what();
+        EXPECT_EQ(message.rfind("levels/deep.json: objects[0] / children[0] / children[0]", 0), 0u) << message;
+        EXPECT_TRUE(message.ends_with(": objects nest more than 100 deep")) << message;
+    }
+}
+
 TEST_F(SpaceTest, BadDataNamesTheFileAndTheKey)
 {
     struct Case {
@@ -172,12 +201,20 @@ TEST_F(SpaceTest, BadDataNamesTheFileAndTheKey)
          R"(levels/X.json: objects[2] "Bomb" / transform: expected an array of 3 numbers)"},
         {R"({"name": "Bomb", "tag": "two"})", R"(levels/X.json: objects[2] "Bomb": "tag" is not an integer)"},
         {R"({"name": "Bomb", "compnents": []})", R"(levels/X.json: objects[2] "Bomb": unknown key "compnents")"},
+        // Names are shown escaped, so that a NUL byte cannot cut the message short.
+        {R"({"name": "Bo\u0000mb", "components": [{"type": "Bom\n"}]})",
+         R"(levels/X.json: objects[2] "Bo\u0000mb": unknown component type "Bom\u000a")"},
         {R"({"name": "Bomb", "children": [{"name": "fuse", "components": [{"type": "Bom"}]}]})",
          R"(levels/X.json: objects[2] "Bomb" / children[0] "fuse": unknown component type "Bom")"},
         {R"({"archetype": "Nope"})", R"(levels/X.json: objects[2]: unknown archetype "Nope")"},
         {R"({"archetype": "Gone"})", R"(levels/X.json: objects[2]: archetype "Gone": file archetypes/gone.json not found)"},
         {R"({"archetype": "Broken"})", R"(archetypes/broken.json: malformed JSON: ...)"},
-        {R"({"archetype": "Loop"})", R"(archetypes/loop.json: archetype "Loop" includes itself)"},
+        {R"({"archetype": "Loop"})", R"(archetypes/loop.json: archetype "Loop" includes itself: Loop -> Loop)"},
+        {R"({"archetype": "Rec"})",
+         R"(archetypes/rec.json "Rec" / children[0]: archetype "Rec" includes itself: Rec -> Rec)"},
+        {R"({"name": "Court", "children": [{"archetype": "Pong"}]})",
+         R"(archetypes/ping.json "Ping" / children[0] "racket" / children[0]: )"
+         R"(archetype "Pong" includes itself: Pong -> Ping -> Pong)"},
         {R"([1, 2])", R"(levels/X.json: objects[2]: an object description is a JSON object)"},
     };
     for (const Case& c : cases) {

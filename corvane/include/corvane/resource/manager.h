@@ -44,7 +44,7 @@ CORVANE_API const std::vector<SavedResource>& saved_resources();
 
 // Reads the manifest of a data folder: per resource type, keys and their files relative to
 // the folder. Keys resolve only through it. Throws std::runtime_error naming the file and key
-// on malformed content.
+// on malformed content, and naming the folder when it is missing or holds no manifest.
 CORVANE_API void load_manifest(const std::filesystem::path& data_folder);
 CORVANE_API const std::filesystem::path& data_folder();
 // Drops every resource (tests start from a clean manager).

@@ -16,7 +16,8 @@ public:
     const std::filesystem::path& file() const { return mFile; }
     bool is_lazy_loaded() const { return mLazy; }
     // Reads the file; throws std::filesystem::filesystem_error when it is gone and a clear
-    // std::runtime_error (naming the file) when its content is malformed.
+    // std::runtime_error (naming the file) when it cannot be read, leads outside the data
+    // folder through a link, or its content is malformed.
     void reload();
 
 protected:
