@@ -40,11 +40,12 @@ const char* const HEADER = R"(# The bundled tutorial: both teams play the tutori
 # - the intro runs through its logos, then Enter continues to team selection;
 # - pad 0 pulls its right trigger twice to choose "Tutorial"; pads 0 and 1 join red, pads 2
 #   and 3 move to blue and join;
-# - in the tutorial, after the presentation, each team does the same on its own side: the
-#   first player takes wood to the crafting table, which makes a bomb, and throws the bomb at
-#   the house (level 0 to 1); the second refines clay in the furnace and delivers it, the first
-#   delivers wood (level 2); the first refines stone at the rock cutter, the second wood at the
-#   workbench, and both deliver (finished);
+# - in the tutorial, after the presentation, each team does the same on its own side, one
+#   thing after the other as its board and arrow ask: the first player takes wood to the
+#   crafting table, which makes a bomb, and throws the bomb at the house (level 0 to 1); the
+#   second refines clay in the furnace and delivers it, the first delivers wood (level 2); the
+#   first refines stone at the rock cutter, the second wood at the workbench, and both deliver
+#   (finished);
 # - the boards play their ending texts, the tutorial fades to team selection; then the demo
 #   quits.
 start connect 0
