@@ -2,6 +2,11 @@
 
 #include "flow/gameloop.h"
 #include "flow/round_start_event.h"
+#include "flow/tutorial_all_done_event.h"
+#include "flow/tutorial_begin.h"
+#include "flow/tutorial_building.h"
+#include "flow/tutorial_house_events.h"
+#include "flow/tutorial_signs.h"
 #include "materials/building.h"
 #include "materials/building_material.h"
 #include "materials/item_crafted.h"
@@ -38,6 +43,12 @@ int delivered_count(const Building& building)
         std::count_if(elements.begin(), elements.end(), [](const Recipe::RecipeElement& e) { return e.delivered; }));
 }
 
+// "red tutorial house", after the team the house's data names.
+std::string house_of(const TutorialBuilding* house)
+{
+    return std::string(house ? Team::names()[house->mMyPlayer] : "a") + " tutorial house";
+}
+
 } // namespace
 
 void DemoLog::set_sink(Sink sink_)
@@ -65,6 +76,11 @@ void DemoLog::initialize()
     handler.register_handler(&DemoLog::on_material_transformed, this);
     handler.register_handler(&DemoLog::on_item_crafted, this);
     handler.register_handler(&DemoLog::on_victory, this);
+    handler.register_handler(&DemoLog::on_tutorial_begin, this);
+    handler.register_handler(&DemoLog::on_tutorial_house_placed_material, this);
+    handler.register_handler(&DemoLog::on_tutorial_house_level_up, this);
+    handler.register_handler(&DemoLog::on_tutorial_house_finished, this);
+    handler.register_handler(&DemoLog::on_tutorial_all_done, this);
 
     const auto level = space().current_level();
     write("level loaded: " + (level ? level->get_key() : std::string("(none)")));
@@ -72,6 +88,9 @@ void DemoLog::initialize()
         if (auto* building = object->get<Building>())
             buildings.push_back({object, building, building->level, delivered_count(*building)});
     players = team_player_counts;
+    for (const auto& object : space().objects())
+        if (auto* board = object->get<TutorialSigns>())
+            boards.push_back({object->self(), board, board->index});
 }
 
 void DemoLog::update()
@@ -109,6 +128,18 @@ void DemoLog::watch()
                   std::to_string(building.recipe.mElements.size()) + ")");
         }
         watched.delivered = delivered;
+    }
+    watch_boards();
+}
+
+void DemoLog::watch_boards()
+{
+    for (WatchedBoard& watched : boards) {
+        if (!watched.object || watched.board->index == watched.step)
+            continue;
+        write(watched.object->name() + " tutorial step " + std::to_string(watched.step) + " -> " +
+              std::to_string(watched.board->index));
+        watched.step = watched.board->index;
     }
 }
 
@@ -150,4 +181,31 @@ void DemoLog::on_victory(const Victory& event)
             standing += std::string(standing.empty() ? " (" : ", ") + Team::names()[watched.building->mMyPlayer] +
                         " building level " + std::to_string(watched.building->level);
     write(line + (standing.empty() ? "" : standing + ")"));
+}
+
+void DemoLog::on_tutorial_begin(const TutorialBegin&)
+{
+    write("tutorial started");
+}
+
+void DemoLog::on_tutorial_house_placed_material(const TutorialHousePlacedMaterial& event)
+{
+    write("material delivered to the " + house_of(event.house) + ": " + MaterialType::names()[event.type]);
+}
+
+void DemoLog::on_tutorial_house_level_up(const TutorialHouseLevelUp& event)
+{
+    if (event.house)
+        write(house_of(event.house) + " level " + std::to_string(event.house->level - 1) + " -> " +
+              std::to_string(event.house->level));
+}
+
+void DemoLog::on_tutorial_house_finished(const TutorialHouseFinished& event)
+{
+    write(house_of(event.house) + " finished");
+}
+
+void DemoLog::on_tutorial_all_done(const TutorialAllDoneEvent&)
+{
+    write("tutorial finished");
 }

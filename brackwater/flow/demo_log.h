@@ -15,6 +15,12 @@ struct ItemCrafted;
 struct MaterialGenerated;
 struct MaterialTransformed;
 struct Victory;
+class TutorialSigns;
+struct TutorialAllDoneEvent;
+struct TutorialBegin;
+struct TutorialHouseFinished;
+struct TutorialHouseLevelUp;
+struct TutorialHousePlacedMaterial;
 namespace gameEvents {
 struct RoundStartEvent;
 }
@@ -42,6 +48,11 @@ public:
     void on_material_transformed(const MaterialTransformed& event);
     void on_item_crafted(const ItemCrafted& event);
     void on_victory(const Victory& event);
+    void on_tutorial_begin(const TutorialBegin& event);
+    void on_tutorial_house_placed_material(const TutorialHousePlacedMaterial& event);
+    void on_tutorial_house_level_up(const TutorialHouseLevelUp& event);
+    void on_tutorial_house_finished(const TutorialHouseFinished& event);
+    void on_tutorial_all_done(const TutorialAllDoneEvent& event);
 
 private:
     struct WatchedBuilding {
@@ -51,10 +62,18 @@ private:
         int delivered = 0;
     };
 
+    struct WatchedBoard {
+        core::ObjectPtr object; // the tutorial sign board's object, which may go
+        TutorialSigns* board = nullptr;
+        std::uint32_t step = 0;
+    };
+
     static void write(const std::string& line);
     void watch();
+    void watch_boards();
 
     std::vector<WatchedBuilding> buildings;
+    std::vector<WatchedBoard> boards;
     std::array<std::uint64_t, 2> players{};
     bool winner_told = false;
 };

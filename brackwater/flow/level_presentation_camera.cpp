@@ -4,8 +4,10 @@
 #include "flow/gameloop.h"
 #include "flow/round_start_event.h"
 #include "flow/tutorial_begin.h"
+#include "flow/tutorial_start_end.h"
 #include "framework/particle_burst.h"
 #include "framework/resource_lookup.h"
+#include "player/missing_object_report.h"
 #include "player/player_properties.h"
 
 #include <corvane/core/game_object.h>
@@ -21,6 +23,7 @@
 #include <corvane/space/space.h>
 
 #include <memory>
+#include <string>
 
 RTTI_DEFINE_TYPE(LevelPresentationCamera, core::Component);
 
@@ -176,11 +179,27 @@ void LevelPresentationCamera::end_presentation()
 {
     if (skip_hint)
         skip_hint->destroy();
+    remove_pre_tutorial_sign();
     skippable_now = false;
     restore_players();
     if (auto* controller = owner().get<DirectionalController>())
         controller->set_enabled(true);
     start_countdown();
+}
+
+void LevelPresentationCamera::remove_pre_tutorial_sign()
+{
+    const core::ObjectPtr bracket = space().find_object(TUTORIAL_OBJECT_NAME);
+    if (!bracket)
+        return;
+    auto* tutorial = bracket->get<TutorialStartEnd>();
+    if (!tutorial) {
+        report_missing_object(TUTORIAL_OBJECT_NAME, std::string("The object \"") + TUTORIAL_OBJECT_NAME +
+                                                        "\" has no TutorialStartEnd: its pre-tutorial sign stays.");
+        return;
+    }
+    if (tutorial->pre_tutorial_sign)
+        tutorial->pre_tutorial_sign->destroy();
 }
 
 void LevelPresentationCamera::restore_players()
@@ -261,7 +280,7 @@ void LevelPresentationCamera::start_round()
             clock->set_timer_visible(true);
         }
 
-    if (space().find_object("TutorialStartEnd"))
+    if (space().find_object(TUTORIAL_OBJECT_NAME))
         event::dispatcher::dispatch(TutorialBegin());
     event::dispatcher::dispatch(gameEvents::RoundStartEvent());
 }

@@ -42,6 +42,9 @@ public:
     static constexpr unsigned SKIP_KEY = 13; // Enter
     static constexpr std::uint64_t CLOUD_PARTICLES = 20;
     inline static const glm::vec3 PARKING_SPOT{10000.0f, 10000.0f, 10000.0f};
+    // The tutorial level's object: the round start tells it to begin, and the end of the
+    // flight takes its pre-tutorial sign away.
+    static constexpr const char* TUTORIAL_OBJECT_NAME = "TutorialStartEnd";
 
     void initialize() override;
     void update() override;
@@ -66,4 +69,5 @@ private:
     void queue_travel(interpolation::ActionQueue& position, interpolation::ActionQueue& rotation,
                       const InterestPoint& point);
     void start_countdown();
+    void remove_pre_tutorial_sign();
 };

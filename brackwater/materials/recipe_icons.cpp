@@ -36,7 +36,8 @@ std::vector<core::ObjectPtr> make_recipe_icons(core::GameObject& owner,
         icons.push_back(icon);
         icon->parent_to(&owner);
         icon->transform().position += layout.offset;
-        icon->transform().scale = glm::vec3(layout.scale);
+        if (layout.scale)
+            icon->transform().scale = glm::vec3(*layout.scale);
         icon->initialize();
         if (auto* orbital = icon->get<Orbital>())
             orbital->mAngle = angle;

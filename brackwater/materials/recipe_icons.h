@@ -8,6 +8,7 @@
 
 #include <glm/vec3.hpp>
 
+#include <optional>
 #include <vector>
 
 namespace core {
@@ -17,7 +18,7 @@ class GameObject;
 // How the icons of one recipe are laid out around their owner.
 struct RecipeIconLayout {
     glm::vec3 offset{0.0f, 1.0f, 0.0f}; // added to each icon's local position
-    float scale = 1.0f;                 // each icon's local scale on all axes
+    std::optional<float> scale;         // each icon's local scale on all axes; none keeps the archetype's
     float angle_step = 0.0f;            // radians between one icon's orbit angle and the next
 };
 
@@ -28,8 +29,8 @@ void detach_recipe_icons(const std::vector<core::ObjectPtr>& icons);
 void destroy_recipe_icons(std::vector<core::ObjectPtr>& icons);
 
 // Makes one icon per element from the archetype, parented to the owner (keeping its local
-// transform), moved by the offset, scaled, initialised, then given its orbit angle and its
-// element. An archetype that cannot be spawned makes no icons.
+// transform), moved by the offset, scaled when the layout gives a scale, initialised, then
+// given its orbit angle and its element. An archetype that cannot be spawned makes no icons.
 std::vector<core::ObjectPtr> make_recipe_icons(core::GameObject& owner,
                                                const resource::Interface<core::Archetype>& archetype,
                                                const std::vector<Recipe::RecipeElement>& elements,

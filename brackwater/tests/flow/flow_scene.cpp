@@ -5,7 +5,9 @@
 #include "materials/victory.h"
 #include "player/team_selection.h"
 
+#include <corvane/application/config.h>
 #include <corvane/application/time.h>
+#include <corvane/input/script.h>
 #include <corvane/menus/menu_events.h>
 #include <corvane/random/random.h>
 #include <corvane/resource/manager.h>
@@ -66,6 +68,9 @@ void FlowScene::SetUp()
 
 void FlowScene::TearDown()
 {
+    // What start_like_the_program set goes with the test.
+    input::script::clear();
+    application::config() = {};
     Scene::TearDown();
     listener.disconnect_all();
     DemoLog::set_sink({});
@@ -79,6 +84,15 @@ void FlowScene::load(const std::string& level)
         throw std::runtime_error("no level " + level);
     main().load_level_uninitialized(found);
     main().initialize(*game);
+}
+
+void FlowScene::start_like_the_program(const std::string& input_script)
+{
+    application::config() = application::load_config(MARROWICK_DATA_DIR);
+    Time::dt = application::config().dt;
+    random::seed(application::config().seed);
+    input::script::load(std::string(MARROWICK_DATA_DIR) + "/" + input_script);
+    load(application::config().first_level);
 }
 
 void FlowScene::run_seconds(float seconds)

@@ -45,6 +45,9 @@ protected:
 
     // Loads a level (a fixture's or the main data's) into the main space, initialised.
     void load(const std::string& level);
+    // Starts as the program does: the engine's settings of the main data folder, this input
+    // script (a file of the data folder), then the first level.
+    void start_like_the_program(const std::string& input_script);
     void run_seconds(float seconds);
     // Frames run until the condition holds; limit + 1 when it never did.
     template <class Condition>

@@ -1,0 +1,189 @@
+#include "flow_scene.h"
+#include "tutorial_journal.h"
+
+#include "flow/tutorial_begin.h"
+#include "flow/tutorial_signs.h"
+#include "flow/tutorial_start_end.h"
+#include "player/missing_object_report.h"
+
+#include <corvane/event/dispatcher.h>
+#include <corvane/graphics/sprite.h>
+
+#include <array>
+#include <string>
+
+namespace test {
+namespace {
+
+class TutorialStartEndTest : public FlowScene {
+protected:
+    void SetUp() override
+    {
+        FlowScene::SetUp();
+        capture_message_boxes();
+    }
+
+    Sprite& text(int number) const { return component<Sprite>("Text" + std::to_string(number)); }
+    bool exists(std::string_view name) const { return static_cast<bool>(main().find_object(name)); }
+    // The board shows its ending step.
+    void start_ending(TutorialSigns& board)
+    {
+        board.mStarted = true;
+        board.index = TutorialSigns::ENDING_STEP - 1;
+        board.advance();
+    }
+
+    TutorialJournal journal;
+};
+
+TEST_F(TutorialStartEndTest, TheEndingPlaysFourCrossFadedTextsOnceThenCountsTheBoard)
+{
+    load("tutorial_ending");
+    TutorialSigns& board = component<TutorialSigns>("Board");
+    TutorialStartEnd& bracket = component<TutorialStartEnd>("TutorialStartEnd");
+    start_ending(board);
+    EXPECT_TRUE(board.ending);
+    EXPECT_FALSE(board.owner().get<Sprite>()->is_visible()) << "the board gives way to the texts";
+    EXPECT_TRUE(text(1).is_visible());
+    EXPECT_EQ(text(1).color().a, 0.0f);
+
+    std::array<std::uint64_t, 4> shown_at{}; // the first frame each text is seen at all
+    std::uint64_t counted_at = 0;
+    for (std::uint64_t frame = 1; frame <= frames_of(27.0f); ++frame) {
+        run_frame();
+        for (int number = 1; number <= 4; ++number) {
+            const float alpha = text(number).color().a;
+            ASSERT_GE(alpha, 0.0f) << "text " << number << " at frame " << frame;
+            ASSERT_LE(alpha, 1.0f) << "text " << number << " at frame " << frame;
+            if (!shown_at[number - 1] && text(number).is_visible() && alpha > 0.0f)
+                shown_at[number - 1] = frame;
+        }
+        if (!counted_at && bracket.progress == 1)
+            counted_at = frame;
+        if (frame == frames_of(7.0f)) {
+            EXPECT_NEAR(text(1).color().a, 0.5f, 0.05f) << "half faded out";
+            EXPECT_NEAR(text(2).color().a, 0.5f, 0.05f) << "half faded in";
+        }
+        if (frame == frames_of(8.0f)) {
+            EXPECT_FALSE(text(1).is_visible());
+        }
+    }
+    for (int i = 0; i < 4; ++i)
+        EXPECT_NEAR(static_cast<double>(shown_at[i]), 1.0 + 390.0 * i, 2.0) << "text " << i + 1;
+    EXPECT_NEAR(static_cast<double>(counted_at), 1560.0, 3.0) << "after 4 × 6.5 s";
+    EXPECT_FALSE(board.ending);
+    EXPECT_EQ(board.text_index, TutorialSigns::TEXT_COUNT);
+    EXPECT_TRUE(text(4).is_visible()) << "until the tutorial is over";
+    EXPECT_EQ(text(4).color().a, 1.0f);
+
+    // Shown its ending step again, the board keeps its last text and is not counted twice, so
+    // one board alone never ends the tutorial.
+    event::dispatcher::dispatch(TutorialBegin());
+    run_seconds(8.0f);
+    ASSERT_EQ(level_key(), "tutorial_ending");
+    EXPECT_EQ(component<TutorialStartEnd>("TutorialStartEnd").progress, 1);
+    EXPECT_EQ(component<TutorialSigns>("Board").text_index, TutorialSigns::TEXT_COUNT);
+    EXPECT_TRUE(message_boxes.empty());
+}
+
+TEST_F(TutorialStartEndTest, TheTutorialEndsOnceExactlyAfterTheSecondBoard)
+{
+    struct Case {
+        int progress;
+        bool ends;
+    };
+    for (const Case c : {Case{1, false}, Case{2, true}, Case{3, false}}) {
+        SCOPED_TRACE(c.progress);
+        journal.lines.clear();
+        load("tutorial_ending");
+        TutorialStartEnd& bracket = component<TutorialStartEnd>("TutorialStartEnd");
+        text(4).set_visible(true);
+        bracket.progress = c.progress;
+        if (!c.ends) {
+            run_seconds(12.0f);
+            EXPECT_TRUE(journal.lines.empty());
+            EXPECT_EQ(level_key(), "tutorial_ending");
+            continue;
+        }
+        const std::uint64_t waited = frames_until([&] { return journal.count("all done") > 0; });
+        EXPECT_NEAR(static_cast<double>(waited), 301.0, 1.0) << "just after TimeUntilChange";
+        EXPECT_FALSE(text(4).is_visible()) << "the end hides the last text";
+        const std::uint64_t faded = frames_until([&] { return level_key() != "tutorial_ending"; });
+        EXPECT_NEAR(static_cast<double>(faded), 30.0, 1.0) << "half a second of fade";
+        EXPECT_EQ(level_key(), "tutorial_next");
+        EXPECT_EQ(journal.lines, std::vector<std::string>{"all done"}) << "the end comes once";
+    }
+}
+
+TEST_F(TutorialStartEndTest, ThePresentationShowsTheSignUntilItsEndAndBeginsTheTutorialBeforeTheRound)
+{
+    load("tutorial_presentation");
+    EXPECT_TRUE(component<Sprite>("PreTutorialSign").is_visible());
+    const std::uint64_t flown = frames_until([&] { return exists("Countdown"); });
+    ASSERT_LE(flown, 1000u);
+    EXPECT_FALSE(exists("PreTutorialSign")) << "gone with the end of the flight";
+    EXPECT_TRUE(journal.lines.empty());
+    frames_until([&] { return !journal.lines.empty(); });
+    run_seconds(2.0f);
+    EXPECT_EQ(journal.lines, (std::vector<std::string>{"begin", "round start"}));
+    EXPECT_TRUE(message_boxes.empty());
+}
+
+TEST_F(TutorialStartEndTest, MissingPiecesAreReportedOnceAndSkipped)
+{
+    struct Case {
+        const char* what;
+        std::vector<const char*> objects;
+        const char* report; // a part of the one message shown
+        bool ends_the_board;
+    };
+    const char* const bracket = R"({"name": "TutorialStartEnd", "components": [{"type": "TutorialStartEnd"}]})";
+    const char* const mute_board = R"({"name": "Board", "components": [{"type": "TutorialSigns",
+        "properties": {"ShowEndingText": true}}], "children": [{"name": "Text1"}]})";
+    const char* const full_board = R"({"name": "Board", "components": [{"type": "TutorialSigns",
+        "properties": {"ShowEndingText": true}}], "children": [{"name": "Text1", "components": [{"type": "Sprite"}]},
+        {"name": "Text2", "components": [{"type": "Sprite"}]}, {"name": "Text3", "components": [{"type": "Sprite"}]},
+        {"name": "Text4", "components": [{"type": "Sprite"}]}]})";
+    const Case cases[] = {
+        {"no pre-tutorial sign", {bracket}, "The level has no object \"PreTutorialSign\"", false},
+        {"a sign with nothing to draw", {R"({"name": "PreTutorialSign"})", bracket},
+         "\"PreTutorialSign\" has nothing to draw", false},
+        {"a board without its texts",
+         {R"({"name": "PreTutorialSign", "components": [{"type": "Sprite"}]})", bracket, mute_board},
+         "\"Board\" shows the tutorial's ending but lacks some of the children \"Text1\" to \"Text4\"", true},
+        {"no TutorialStartEnd to count the board", {full_board}, "no object with a TutorialStartEnd", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        message_boxes.clear();
+        forget_missing_object_reports();
+        load("tutorial_next");
+        for (const char* object : c.objects)
+            add_object(object);
+        if (c.ends_the_board) {
+            TutorialSigns& board = component<TutorialSigns>("Board");
+            start_ending(board);
+            run_seconds(27.0f);
+            EXPECT_FALSE(board.ending) << "the ending runs its time without its texts";
+            if (exists("TutorialStartEnd")) {
+                EXPECT_EQ(component<TutorialStartEnd>("TutorialStartEnd").progress, 1);
+            }
+        }
+        ASSERT_EQ(message_boxes.size(), 1u);
+        EXPECT_NE(message_boxes[0].find(c.report), std::string::npos) << message_boxes[0];
+    }
+}
+
+TEST_F(TutorialStartEndTest, ATutorialObjectWithoutItsComponentStillBeginsTheTutorialAndIsReported)
+{
+    load("presentation_without_points");
+    add_object(R"({"name": "TutorialStartEnd"})");
+    frames_until([&] { return journal.count("round start") > 0; });
+    EXPECT_EQ(journal.lines, (std::vector<std::string>{"begin", "round start"}));
+    ASSERT_EQ(message_boxes.size(), 1u);
+    EXPECT_NE(message_boxes[0].find("\"TutorialStartEnd\" has no TutorialStartEnd"), std::string::npos)
+        << message_boxes[0];
+}
+
+} // namespace
+} // namespace test
