@@ -69,6 +69,7 @@ void DemoLog::initialize()
         if (auto* building = object->get<Building>())
             buildings.push_back({object, building, building->level, delivered_count(*building)});
     players = team_player_counts;
+    ground_hazards.find(space());
 }
 
 void DemoLog::update()
@@ -83,6 +84,7 @@ void DemoLog::paused_update()
 
 void DemoLog::watch()
 {
+    ground_hazards.watch(&DemoLog::write);
     for (std::size_t team = 0; team < players.size(); ++team)
         if (team_player_counts[team] != players[team]) {
             const bool joined = team_player_counts[team] > players[team];
