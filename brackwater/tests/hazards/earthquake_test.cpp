@@ -7,6 +7,7 @@
 #include "materials/material_look.h"
 
 #include <corvane/graphics/textured_model.h>
+#include <corvane/resource/manager.h>
 
 #include <glm/geometric.hpp>
 
@@ -184,6 +185,23 @@ TEST_F(EarthquakeTest, WithoutTheRoundClockItIsToldOnceAndStaysStill)
     run_frames(120);
     EXPECT_TRUE(house("RedHouse").recipe.mElements[0].delivered);
     EXPECT_EQ(lone.get<HazardEarthquake>()->quakes_done, 0u);
+}
+
+TEST_F(EarthquakeTest, WithoutTheMaterialArchetypeNothingIsTakenAndItIsToldOnce)
+{
+    // The same level over a data folder without it.
+    TearDown();
+    GroundScene::SetUp();
+    resource::manager::load_manifest(BRACKWATER_TEST_FIXTURES "/ground/bare_data");
+    load("earthquake.json");
+    deliver(house("RedHouse"), {0, 1});
+    for (int quake = 0; quake < 2; ++quake) {
+        quakes().TESTING = true;
+        run_frame();
+    }
+    EXPECT_TRUE(house("RedHouse").recipe.mElements[0].delivered) << "nothing that could not fall out is lost";
+    ASSERT_EQ(message_boxes.size(), 1u);
+    EXPECT_NE(message_boxes[0].find("\"Material\""), std::string::npos);
 }
 
 } // namespace
