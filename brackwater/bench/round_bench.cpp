@@ -1,6 +1,6 @@
-// A whole 100-second round of the busiest arena ("Quarry"), headless, with four players on
-// the move: frames per second, the speed against real time, heap allocations per frame once
-// the round runs, and the peak memory of the process.
+// A whole round of the busiest arenas ("Quarry", and "Burrow" with its mole, trebuchet and
+// earthquakes), headless, with four players on the move: frames per second, the speed against
+// real time, heap allocations per frame once the round runs, and the peak memory of the process.
 #include "allocation_counter.h"
 
 #include "flow/demo_log.h"
@@ -57,7 +57,7 @@ double peak_memory_mib()
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
-void BM_BusiestArenaFullRound(benchmark::State& state)
+void BM_BusiestArenaFullRound(benchmark::State& state, const char* arena_key)
 {
     DemoLog::set_sink([](const std::string&) {});
     std::uint64_t total_frames = 0;
@@ -89,7 +89,7 @@ void BM_BusiestArenaFullRound(benchmark::State& state)
 
         const auto started = std::chrono::steady_clock::now();
         space::Space& arena = game->main_space();
-        arena.load_level_uninitialized(resource::manager::get<space::Level>("Quarry"));
+        arena.load_level_uninitialized(resource::manager::get<space::Level>(arena_key));
         arena.initialize(*game);
         Gameloop* clock = arena.find_object("Timer")->get<Gameloop>();
         std::uint64_t frames = 0;
@@ -139,6 +139,7 @@ void BM_BusiestArenaFullRound(benchmark::State& state)
     DemoLog::set_sink({});
 }
 
-BENCHMARK(BM_BusiestArenaFullRound)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_BusiestArenaFullRound, Quarry, "Quarry")->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_BusiestArenaFullRound, Burrow, "Burrow")->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace

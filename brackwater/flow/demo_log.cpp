@@ -91,6 +91,7 @@ void DemoLog::initialize()
     for (const auto& object : space().objects())
         if (auto* board = object->get<TutorialSigns>())
             boards.push_back({object->self(), board, board->index});
+    ground_hazards.find(space());
 }
 
 void DemoLog::update()
@@ -105,6 +106,7 @@ void DemoLog::paused_update()
 
 void DemoLog::watch()
 {
+    ground_hazards.watch(&DemoLog::write);
     for (std::size_t team = 0; team < players.size(); ++team)
         if (team_player_counts[team] != players[team]) {
             const bool joined = team_player_counts[team] > players[team];

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "flow/ground_hazard_watch.h"
 #include "framework/registration.h"
 
 #include <corvane/core/object_ptr.h>
@@ -76,4 +77,5 @@ private:
     std::vector<WatchedBoard> boards;
     std::array<std::uint64_t, 2> players{};
     bool winner_told = false;
+    GroundHazardWatch ground_hazards;
 };

@@ -37,8 +37,10 @@ void Acorn::update()
             rigid_body->velocity() = glm::vec3(0.0f);
     }
     spin_time += Time::dt;
-    // Not clamped: a spin that lasts longer keeps slowing and then turns the other way.
-    const float degrees_per_second = (1.0f - spin_time / spin_duration) * SPIN_RANGE_DEGREES + SPIN_END_DEGREES;
+    // Not clamped: a spin that lasts longer keeps slowing and then turns the other way. A spin
+    // of no duration is over at once.
+    const float slowed = spin_duration > 0.0f ? spin_time / spin_duration : 1.0f;
+    const float degrees_per_second = (1.0f - slowed) * SPIN_RANGE_DEGREES + SPIN_END_DEGREES;
     transform.rotate_y_local(Time::dt * degrees_per_second * RADIANS_PER_DEGREE);
 }
 

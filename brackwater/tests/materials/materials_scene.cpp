@@ -16,14 +16,6 @@ void MaterialsScene::prepare_globals()
     random::seed(5489);
 }
 
-core::ObjectPtr MaterialsScene::spawn(std::string_view archetype, const glm::vec3& position)
-{
-    const auto found = resource::manager::get<core::Archetype>(std::string(archetype));
-    if (!found)
-        throw std::runtime_error("no archetype \"" + std::string(archetype) + "\"");
-    return space().add_object_from_archetype(found, position);
-}
-
 core::ObjectPtr MaterialsScene::spawn_material(MaterialType type, const glm::vec3& position, core::ObjectPtr holder)
 {
     const core::ObjectPtr material = spawn("Material", position);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/support/event_log.h"
 #include "tests/support/scene.h"
 
 #include "materials/building_material.h"
@@ -15,22 +16,6 @@
 
 namespace test {
 
-// Counts the raises of one event type and keeps copies of them.
-template <class E>
-class EventLog {
-public:
-    EventLog() { mHandler.register_handler(&EventLog::on_event, this); }
-    EventLog(const EventLog&) = delete;
-    EventLog& operator=(const EventLog&) = delete;
-
-    std::size_t count() const { return events.size(); }
-    std::vector<E> events;
-
-private:
-    void on_event(const E& event) { events.push_back(event); }
-    event::EventHandler mHandler;
-};
-
 // The shared scene over the materials fixtures. Every test also starts from the same random
 // seed, and message boxes are kept for the test instead of printed.
 class MaterialsScene : public Scene {
@@ -38,8 +23,6 @@ protected:
     MaterialsScene() : Scene("materials") {}
 
     void prepare_globals() override;
-    // Spawns an archetype of the data folder at a position.
-    core::ObjectPtr spawn(std::string_view archetype, const glm::vec3& position);
     // Spawns a material of a type lying still at a position, last held by `holder` (may be empty).
     core::ObjectPtr spawn_material(MaterialType type, const glm::vec3& position, core::ObjectPtr holder = nullptr);
 };

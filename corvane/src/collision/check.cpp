@@ -1,5 +1,7 @@
 #include <corvane/collision/check.h>
 
+#include "oriented_box_check.h"
+
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
@@ -95,6 +97,8 @@ bool point_vs_aabb(const glm::vec3& point, const AABB& box)
 std::optional<Contact> overlap(const Shape& a, const Shape& b)
 {
     using Kind = Shape::Kind;
+    if (a.kind == Kind::oriented_box || b.kind == Kind::oriented_box)
+        return oriented::overlap(a, b);
     if (a.kind == Kind::box && b.kind == Kind::box)
         return box_vs_box(a, b);
     if (a.kind == Kind::sphere && b.kind == Kind::sphere)

@@ -1,11 +1,18 @@
 #include <corvane/collision/check.h>
 
+#include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
 
 namespace {
 
 using collision::AABB;
 using collision::Shape;
+
+// The axes of a turn about the vertical.
+glm::mat3 turned(float degrees)
+{
+    return glm::mat3_cast(glm::angleAxis(glm::radians(degrees), glm::vec3(0.0f, 1.0f, 0.0f)));
+}
 
 TEST(Aabb, BuiltFromCentreAndFullSize)
 {
@@ -47,6 +54,10 @@ TEST(Overlap, ShapesApartTouchingAndOverlapping)
         float penetration;
     };
     const glm::vec3 half(0.5f);
+    const glm::mat3 straight(1.0f);
+    // A wall 4 long, 1 thick, turned 45 degrees: its faces look along (±1, 0, ∓1)/√2.
+    const Shape wall = Shape::oriented_box({0, 0, 0}, {0.5f, 1.0f, 2.0f}, turned(45.0f));
+    const float r = 0.70710678f;
     const Case cases[] = {
         {"boxes apart", Shape::box({0, 0, 0}, half), Shape::box({1.1f, 0, 0}, half), false, {}, 0.0f},
         {"boxes face to face", Shape::box({0, 0, 0}, half), Shape::box({1.0f, 0, 0}, half), true, {1, 0, 0}, 0.0f},
@@ -65,6 +76,22 @@ TEST(Overlap, ShapesApartTouchingAndOverlapping)
          0.0f},
         {"sphere's centre inside a box", Shape::sphere({0, 0.4f, 0}, 0.5f), Shape::box({0, 0, 0}, half), true,
          {0, -1, 0}, 0.6f},
+        {"unturned oriented box as a plain box", Shape::oriented_box({0, 0.9f, 0}, half, straight),
+         Shape::box({0, 0, 0}, half), true, {0, -1, 0}, 0.1f},
+        {"unturned oriented box pushed in sideways", Shape::box({0, 0, 0}, half),
+         Shape::oriented_box({0.3f, 0.2f, -0.95f}, half, straight), true, {0, 0, -1}, 0.05f},
+        {"diamond's tip into a box's face", Shape::oriented_box({0, 0, 0}, half, turned(45.0f)),
+         Shape::box({1.2f, 0, 0}, half), true, {1, 0, 0}, 0.0071068f},
+        // Off the wall's side, yet inside the world box around it.
+        {"box in the bounds' corner but off a turned wall", wall, Shape::box({1.3f, 0, -1.3f}, glm::vec3(0.3f)), false,
+         {}, 0.0f},
+        // 0.8 from the centre line along the face's normal; the box reaches 0.3·√2 that way.
+        {"box pushed into a turned wall's face", wall, Shape::box({0.8f * r, 0, -0.8f * r}, glm::vec3(0.3f)), true,
+         {r, 0, -r}, 0.5f + 0.3f * 1.41421356f - 0.8f},
+        {"sphere pushed into a turned wall's face", Shape::sphere({-0.9f * r, 0, 0.9f * r}, 0.5f), wall, true,
+         {r, 0, -r}, 0.1f},
+        {"sphere in the bounds' corner but off a turned wall", Shape::sphere({1.3f, 0, -1.3f}, 0.5f), wall, false, {},
+         0.0f},
     };
     for (const Case& c : cases) {
         const auto contact = collision::check::overlap(c.a, c.b);

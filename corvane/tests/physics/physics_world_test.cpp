@@ -2,6 +2,9 @@
 
 #include <corvane/property/property.h>
 
+#include <glm/gtc/constants.hpp>
+#include <glm/gtc/quaternion.hpp>
+
 #include <cmath>
 
 namespace {
@@ -112,6 +115,29 @@ TEST_F(Physics, AWallStopsABodyAndTakesItsSpeedTowardsTheWall)
     EXPECT_NEAR(crate.transform().position.x, 2.0f, 0.01f) << "against the wall's face at x = 2.5";
     EXPECT_EQ(body_of(crate).velocity().x, 0.0f);
     EXPECT_FLOAT_EQ(body_of(crate).velocity().z, 1.0f) << "sliding along the wall goes on";
+}
+
+TEST_F(Physics, AnOrientedWallTurnsABodyAlongItsFace)
+{
+    floor();
+    // A wall along the diagonal x = z + 3, facing (-1, 0, 1)/√2 toward the body.
+    core::GameObject& wall = object("Wall", {3.0f, 1.0f, 0.0f}, {1.0f, 2.0f, 8.0f});
+    wall.transform().rotation = glm::angleAxis(glm::quarter_pi<float>(), glm::vec3(0.0f, 1.0f, 0.0f));
+    wall.add_uninitialized<collision::BoxCollider>()->set_oriented(true);
+    wall.initialize();
+    core::GameObject& crate = body("Crate", {0.0f, 0.5f, 0.0f});
+    body_of(crate).mFriction = 0.0f;
+    body_of(crate).velocity() = {6.0f, 0.0f, 0.0f};
+
+    for (int frame = 0; frame < 45; ++frame)
+        this->frame();
+    // What ran into the face is gone; what runs along it is kept: (6, 0, 0) becomes (3, 0, 3).
+    EXPECT_NEAR(body_of(crate).velocity().x, 3.0f, 1e-3f);
+    EXPECT_NEAR(body_of(crate).velocity().z, 3.0f, 1e-3f);
+    const glm::vec3 at = crate.transform().position;
+    const glm::vec3 face_normal = glm::vec3(-1.0f, 0.0f, 1.0f) / std::sqrt(2.0f);
+    // The crate's corner rests on the face: its centre stays 0.5 + 0.5·√2 in front of the centre line.
+    EXPECT_NEAR(glm::dot(at - glm::vec3(3.0f, 0.5f, 0.0f), face_normal), 0.5f + 0.5f * std::sqrt(2.0f), 0.01f);
 }
 
 TEST_F(Physics, FrictionBringsASlidingBodyToRest)

@@ -11,8 +11,8 @@
 namespace collision {
 
 // A shape on a game object that raises collision events and, unless it is a ghost, pushes
-// rigid bodies. The shape follows the object's world position and scale; rotation is not
-// applied (boxes stay axis-aligned).
+// rigid bodies. The shape follows the object's world position and scale; rotation is applied
+// only to boxes that ask for it (see BoxCollider), others stay axis-aligned.
 //
 // A collider takes part from its initialize on, while it is enabled and its object is not
 // being destroyed. Colliders of one object and its descendants never meet each other.
