@@ -16,13 +16,25 @@ ActionQueue& ActionGroup::add_action_queue()
     return *mQueues.back();
 }
 
+void ActionGroup::clear()
+{
+    ++mClears;
+    // The queues stay: one of them may be running this very moment.
+    for (const auto& queue : mQueues)
+        queue->clear();
+}
+
 bool ActionGroup::update()
 {
     // By index: a queue's function may add another queue to this group.
+    const unsigned clears = mClears;
     bool finished = true;
-    for (std::size_t i = 0; i < mQueues.size(); ++i)
+    for (std::size_t i = 0; i < mQueues.size(); ++i) {
         if (!mQueues[i]->empty() && !mQueues[i]->update())
             finished = false;
+        if (clears != mClears)
+            return true; // cleared meanwhile: the queues after it do not run
+    }
     return finished;
 }
 
