@@ -10,8 +10,11 @@
 
 #include <array>
 #include <chrono>
+#include <cstring>
 #include <functional>
+#include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -52,10 +55,46 @@ protected:
     void frame(const std::function<void()>& body)
     {
         ImGui::NewFrame();
-        ImGui::Begin("Inspector");
+        ImGui::SetNextWindowPos(ImVec2(0.0f, 0.0f));
+        ImGui::SetNextWindowSize(ImGui::GetIO().DisplaySize);
+        ImGui::Begin("Inspector", nullptr, ImGuiWindowFlags_NoDecoration);
         body();
         ImGui::End();
         ImGui::Render();
+    }
+    // The mouse pressed at the position in one frame and released in the next.
+    void click(ImVec2 position, const std::function<void()>& body)
+    {
+        ImGuiIO& io = ImGui::GetIO();
+        io.MousePos = position;
+        io.MouseDown[0] = true;
+        frame(body);
+        io.MouseDown[0] = false;
+        frame(body);
+    }
+    // The text one frame of the body shows.
+    std::string shown(const std::function<void()>& body)
+    {
+        std::string text;
+        frame([&] {
+            ImGui::LogToBuffer();
+            body();
+            text = GImGui->LogBuffer.c_str();
+            ImGui::LogFinish();
+        });
+        return text;
+    }
+    // The centre of a row of the open combo's list (the list of a combo with a filter box).
+    static ImVec2 combo_row(int row)
+    {
+        for (ImGuiWindow* window : GImGui->Windows)
+            if (window->Active && std::strstr(window->Name, "/Item list_") != nullptr) {
+                const float height = ImGui::GetFontSize() + ImGui::GetStyle().ItemSpacing.y;
+                return ImVec2(window->DC.CursorStartPos.x + 10.0f,
+                              window->DC.CursorStartPos.y + static_cast<float>(row) * height + ImGui::GetFontSize() / 2.0f);
+            }
+        ADD_FAILURE() << "no combo list is open";
+        return ImVec2(-1.0f, -1.0f);
     }
 };
 
@@ -90,6 +129,77 @@ TEST_F(Inspectors, UntouchedInspectorsReportNoChangeAndKeepTheirValue)
     EXPECT_EQ(std::get<0>(look).key(), "Cube");
     EXPECT_EQ(crate.key(), "Crate");
     EXPECT_EQ(sounds.sounds.size(), 2u);
+}
+
+// A reference shows its key when the manager lists it, and "null" otherwise: also for a
+// resource the manager does not hold, whose key sorts among the listed ones.
+TEST_F(Inspectors, AReferenceShowsItsListedKeyOrNull)
+{
+    Model elsewhere("Ball", "models/Ball.json");
+    struct Case {
+        const char* what;
+        resource::Interface<Model> reference;
+        const char* shows;
+        const char* hides;
+    };
+    const Case cases[] = {
+        {"a listed key", resource::manager::get<Model>("Cube"), "Cube", "null"},
+        {"a key the manager lacks", resource::Interface<Model>(&elsewhere), "null", "Cube"},
+        {"no resource", nullptr, "null", "Cube"},
+    };
+    for (Case c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string text = shown([&] { PropertyTraits<resource::Interface<Model>>::to_gui(c.reference, "Model"); });
+        EXPECT_NE(text.find(c.shows), std::string::npos) << text;
+        EXPECT_EQ(text.find(c.hides), std::string::npos) << text;
+    }
+}
+
+TEST_F(Inspectors, ChoosingNullEmptiesAReference)
+{
+    auto model = resource::manager::get<Model>("Cube");
+    ASSERT_TRUE(model);
+    int changes = 0;
+    ImVec2 combo;
+    bool measured = false;
+    const auto body = [&] {
+        changes += PropertyTraits<decltype(model)>::to_gui(model, "Model");
+        if (!std::exchange(measured, true))
+            combo = GImGui->LastItemData.Rect.GetCenter();
+    };
+    frame(body);
+    click(combo, body);
+    frame(body); // the filter box takes the keyboard
+    ImGui::GetIO().AddInputCharactersUTF8("null");
+    frame(body);
+    click(combo_row(0), body);
+    frame(body);
+    EXPECT_FALSE(model);
+    EXPECT_EQ(changes, 1);
+}
+
+TEST_F(Inspectors, LoweringTheSizeOfAListDropsItsTail)
+{
+    // Where the size field of a list labelled "List" is drawn: the first row inside its node.
+    ImVec2 size_field;
+    frame([&] {
+        if (ImGui::TreeNodeEx("List", property::detail::TREE_NODE_OPEN)) {
+            std::uint64_t size = 3;
+            PropertyTraits<std::uint64_t>::to_gui(size, "Size");
+            size_field = GImGui->LastItemData.Rect.GetCenter();
+            ImGui::TreePop();
+        }
+    });
+
+    std::vector<float> list{1.0f, 2.0f, 3.0f};
+    int changes = 0;
+    const auto body = [&] { changes += PropertyTraits<decltype(list)>::to_gui(list, "List"); };
+    frame(body);
+    click(size_field, body); // a click selects the whole number
+    ImGui::GetIO().AddInputCharactersUTF8("1");
+    frame(body);
+    EXPECT_EQ(list, std::vector<float>{1.0f});
+    EXPECT_EQ(changes, 1);
 }
 
 TEST_F(Inspectors, ADurationIsLabelledInSeconds)
