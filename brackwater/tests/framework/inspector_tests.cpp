@@ -3,6 +3,8 @@
 #include "framework/property_traits.h"
 #include "framework/random_sound.h"
 
+#include "gui/headless_gui.h"
+
 #include <imgui.h>
 #include <imgui_internal.h>
 
@@ -10,7 +12,6 @@
 
 #include <array>
 #include <chrono>
-#include <cstring>
 #include <functional>
 #include <string>
 #include <tuple>
@@ -29,54 +30,16 @@ struct Sign {
     PROPERTY_KEY_TABLE("TimeFor, Season", time_for, season);
 };
 
-// The inspectors drawn in one headless Dear ImGui frame, inside one window; ImGui's own checks
-// catch unbalanced tree nodes at the end of the frame.
+// The inspectors drawn in headless Dear ImGui frames, inside one window; ImGui's own checks
+// catch unbalanced tree nodes at the end of each frame.
 class Inspectors : public test::FixtureResources {
 protected:
-    void SetUp() override
-    {
-        test::FixtureResources::SetUp();
-        ImGui::CreateContext();
-        ImGuiIO& io = ImGui::GetIO();
-        io.DisplaySize = ImVec2(800.0f, 600.0f);
-        io.DeltaTime = 1.0f / 60.0f;
-        io.IniFilename = nullptr;
-        unsigned char* pixels = nullptr;
-        int width = 0;
-        int height = 0;
-        io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
-    }
-    void TearDown() override
-    {
-        ImGui::DestroyContext();
-        test::FixtureResources::TearDown();
-    }
-
-    void frame(const std::function<void()>& body)
-    {
-        ImGui::NewFrame();
-        ImGui::SetNextWindowPos(ImVec2(0.0f, 0.0f));
-        ImGui::SetNextWindowSize(ImGui::GetIO().DisplaySize);
-        ImGui::Begin("Inspector", nullptr, ImGuiWindowFlags_NoDecoration);
-        body();
-        ImGui::End();
-        ImGui::Render();
-    }
-    // The mouse pressed at the position in one frame and released in the next.
-    void click(ImVec2 position, const std::function<void()>& body)
-    {
-        ImGuiIO& io = ImGui::GetIO();
-        io.MousePos = position;
-        io.MouseDown[0] = true;
-        frame(body);
-        io.MouseDown[0] = false;
-        frame(body);
-    }
+    void frame(const std::function<void()>& body) { gui.frame(body); }
     // The text one frame of the body shows.
     std::string shown(const std::function<void()>& body)
     {
         std::string text;
-        frame([&] {
+        gui.frame([&] {
             ImGui::LogToBuffer();
             body();
             text = GImGui->LogBuffer.c_str();
@@ -87,15 +50,17 @@ protected:
     // The centre of a row of the open combo's list (the list of a combo with a filter box).
     static ImVec2 combo_row(int row)
     {
-        for (ImGuiWindow* window : GImGui->Windows)
-            if (window->Active && std::strstr(window->Name, "/Item list_") != nullptr) {
-                const float height = ImGui::GetFontSize() + ImGui::GetStyle().ItemSpacing.y;
-                return ImVec2(window->DC.CursorStartPos.x + 10.0f,
-                              window->DC.CursorStartPos.y + static_cast<float>(row) * height + ImGui::GetFontSize() / 2.0f);
-            }
-        ADD_FAILURE() << "no combo list is open";
-        return ImVec2(-1.0f, -1.0f);
+        const ImGuiWindow* list = HeadlessGui::find_active_window("/Item list_");
+        if (!list) {
+            ADD_FAILURE() << "no combo list is open";
+            return ImVec2(-1.0f, -1.0f);
+        }
+        const float height = ImGui::GetFontSize() + ImGui::GetStyle().ItemSpacing.y;
+        return ImVec2(list->DC.CursorStartPos.x + 10.0f,
+                      list->DC.CursorStartPos.y + static_cast<float>(row) * height + ImGui::GetFontSize() / 2.0f);
     }
+
+    HeadlessGui gui;
 };
 
 TEST_F(Inspectors, UntouchedInspectorsReportNoChangeAndKeepTheirValue)
@@ -168,11 +133,11 @@ TEST_F(Inspectors, ChoosingNullEmptiesAReference)
             combo = GImGui->LastItemData.Rect.GetCenter();
     };
     frame(body);
-    click(combo, body);
+    gui.click(combo, body);
     frame(body); // the filter box takes the keyboard
     ImGui::GetIO().AddInputCharactersUTF8("null");
     frame(body);
-    click(combo_row(0), body);
+    gui.click(combo_row(0), body);
     frame(body);
     EXPECT_FALSE(model);
     EXPECT_EQ(changes, 1);
@@ -195,7 +160,7 @@ TEST_F(Inspectors, LoweringTheSizeOfAListDropsItsTail)
     int changes = 0;
     const auto body = [&] { changes += PropertyTraits<decltype(list)>::to_gui(list, "List"); };
     frame(body);
-    click(size_field, body); // a click selects the whole number
+    gui.click(size_field, body); // a click selects the whole number
     ImGui::GetIO().AddInputCharactersUTF8("1");
     frame(body);
     EXPECT_EQ(list, std::vector<float>{1.0f});
