@@ -12,6 +12,9 @@
 #include <corvane/space/space.h>
 #include <corvane/window/keyboard_focus.h>
 
+#include <stdexcept>
+#include <string>
+
 RTTI_DEFINE_TYPE(CreatePause, core::Component);
 REQUIRE_COMPONENT(CreatePause, audio::SoundEmitter);
 PROPERTY_REGISTER(CreatePause)
@@ -22,6 +25,9 @@ PROPERTY_REGISTER(CreatePause)
 
 void CreatePause::initialize()
 {
+    // Without its level the menu would open as an empty space that holds the play for good.
+    if (!mPauseLevel)
+        throw std::runtime_error("CreatePause on \"" + owner().name() + "\" names no level in \"PauseLevel\"");
     event::EventHandler& handler = owner().event_handler();
     handler.register_handler(&CreatePause::on_resume, this);
     handler.register_handler(&CreatePause::on_level_change, this);

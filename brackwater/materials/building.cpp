@@ -96,7 +96,10 @@ void Building::level_up()
         return;
     level += 1;
     if (level == MAX_LEVEL) {
-        event::dispatcher::dispatch(Victory(mMyPlayer));
+        // A building lowered from its last level and raised again has already won this round.
+        if (!victory_raised)
+            event::dispatcher::dispatch(Victory(mMyPlayer));
+        victory_raised = true;
         return;
     }
     apply_level_up(mLevelUpEmitter, mLevelUpParticleNumber, mLevelUpSound);
@@ -153,7 +156,7 @@ void Building::on_material_collision(const collision::CollisionStarted& event)
     core::GameObject& other = *other_object;
     auto* material = other.get<BuildingMaterial>();
     if (!material) {
-        if (other.tag() != BOMB_TAG || level >= MAX_LEVEL)
+        if (other.tag() != BOMB_TAG)
             return;
         other.destroy();
         lower_level();
@@ -174,8 +177,6 @@ void Building::on_material_collision(const collision::CollisionStarted& event)
 
 void Building::on_explosion(const Explosion& event)
 {
-    if (level >= MAX_LEVEL)
-        return;
     const math::Transform world = owner().world_transform();
     const float distance = glm::distance(world.position, event.centre);
     if (distance < 0.5f * world.scale.x + event.radius)

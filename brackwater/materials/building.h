@@ -24,7 +24,8 @@ class CollisionStarted;
 struct Explosion;
 
 // A team's building: it takes delivered materials into its recipe, rises a level when the
-// recipe is complete, and wins the round at its last level. Bombs and explosions lower it.
+// recipe is complete, and wins the round at its last level. Bombs and explosions lower it at
+// every level, the last one included.
 class Building : public core::Component {
     RTTI_DECLARE_TYPE(Building)
     PROPERTY_DECLARE_SERIALIZABLE()
@@ -72,6 +73,7 @@ public:
     glm::vec3 mOffsetForIcons{0.0f, 1.0f, 0.0f};
     resource::Interface<core::Archetype> icon_archetype;
     std::vector<core::ObjectPtr> icons; // one per recipe element
+    bool victory_raised = false; // a building wins its round once, however often it reaches the top
 
 private:
     // Replaces the recipe's contents in place (the speech bubble keeps the list's address).

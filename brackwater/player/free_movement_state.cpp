@@ -184,8 +184,10 @@ void FreeMovementState::turn(glm::vec2& direction, const glm::vec2& facing)
     // A turn of no duration (a zero fraction or turn time in the data) completes at once
     // instead of dividing by zero.
     const float duration = turn_percentage * mTimeForPiAngleInSeconds;
+    // Capped at 1: past it the eased direction overshoots the target, and with a long frame
+    // the facing could then never come within the tolerance while the direction kept growing.
     if (duration > 0.0f)
-        turn_progress += Time::dt / duration;
+        turn_progress = std::min(turn_progress + Time::dt / duration, 1.0f);
     else
         turn_progress = 1.0f;
     if (reversing && speed_factor > SLOW_READY_ABOVE)

@@ -51,7 +51,7 @@ public:
     float mEpsilonToRecalculate = 0.05f;   // tolerance of direction comparisons
     glm::vec2 turn_target{0.0f};
     glm::vec2 turn_start{0.0f};
-    float turn_progress = 0.0f;            // 0 at a turn's start, 1 at its end; not capped
+    float turn_progress = 0.0f;            // 0 at a turn's start, 1 at its end (capped there)
     float mEpsilonFor180DegreeChange = 0.07f; // below this cross product a turn is a reversal
     float mAddingToMax = 0.15f;            // sideways nudge of a reversal's start direction
     float mMinimumPercentage = 0.35f;      // shortest turn, as a fraction of a full reversal

@@ -10,6 +10,8 @@
 #include <corvane/input/testing.h>
 
 #include <functional>
+#include <stdexcept>
+#include <string>
 
 namespace test {
 namespace {
@@ -146,6 +148,23 @@ TEST_F(PauseTest, APauseRightAfterAResumeNeverLeavesThePlayHeldWithoutAMenu)
         run_frame();
         EXPECT_EQ(main().is_paused(), menu_open()) << "frame " << frame;
         expect_consistent("after the resume");
+    }
+}
+
+// Without a level the menu would be an empty space holding the play for good.
+TEST_F(PauseTest, APauseWithoutItsLevelIsRefusedNamingTheKey)
+{
+    for (const char* properties : {"{}", R"({"PauseLevel": null})"}) {
+        SCOPED_TRACE(properties);
+        try {
+            add_object(R"({"name": "Levelless", "components": [{"type": "CreatePause", "properties": )" +
+                       std::string(properties) + "}]}");
+            ADD_FAILURE() << "a pause without a level started";
+        } catch (const std::runtime_error& error) {
+            EXPECT_NE(std::string(error.what()).find("\"PauseLevel\""), std::string::npos) << error.what();
+        }
+        object("Levelless").destroy();
+        main().flush_destroyed();
     }
 }
 

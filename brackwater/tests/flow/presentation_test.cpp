@@ -12,6 +12,7 @@
 #include <corvane/graphics/sprite.h>
 #include <corvane/input/key.h>
 #include <corvane/input/testing.h>
+#include <corvane/resource/manager.h>
 
 #include <glm/geometric.hpp>
 
@@ -141,6 +142,8 @@ TEST_F(PresentationTest, SkippingTravelsToTheLastPointOnlyWhileTheFlightRuns)
     }
 }
 
+// With no point to travel to the flight ends in the frame after it starts; a skip pressed in
+// that frame comes first and must end it as well.
 TEST_F(PresentationTest, AnEmptyFlightEndsAtOnceEvenWhenSkipped)
 {
     for (const bool skip : {false, true}) {
@@ -148,16 +151,44 @@ TEST_F(PresentationTest, AnEmptyFlightEndsAtOnceEvenWhenSkipped)
         events = {};
         load("presentation_without_points");
         const glm::vec3 start = camera_position();
-        // Enter held over the frames in which the flight starts and ends.
+        const std::uint64_t waited = frames_until([&] { return presentation().skippable_now; });
+        EXPECT_NEAR(static_cast<double>(waited) / 60.0, 0.25, 0.02);
         if (skip)
-            input::testing::press_key(Key::RETURN);
-        const std::uint64_t frames = frames_until([&] { return events.round_starts > 0; });
-        input::testing::release_key(Key::RETURN);
-        EXPECT_NEAR(static_cast<double>(frames) / 60.0, 0.25 + 4.0, 0.06);
+            input::testing::tap_key(Key::RETURN);
+        run_frame();
+        EXPECT_FALSE(presentation().skippable_now);
+        EXPECT_TRUE(exists("Countdown")) << "the flight is over";
+        EXPECT_FALSE(exists("SkipSprite"));
+        const std::uint64_t counted = frames_until([&] { return events.round_starts > 0; });
+        EXPECT_NEAR(static_cast<double>(counted) / 60.0, 4.0, 0.06);
         EXPECT_EQ(camera_position(), start) << "no point to travel to";
         run_seconds(1.0f);
         EXPECT_EQ(events.round_starts, 1);
     }
+}
+
+// Without its sprite the countdown still lasts about four seconds, as long as with it.
+TEST_F(PresentationTest, TheCountdownTakesFourSecondsAlsoWithoutItsArchetype)
+{
+    std::uint64_t counted[2] = {};
+    for (const bool missing : {false, true}) {
+        SCOPED_TRACE(missing ? "without the archetype" : "with the archetype");
+        if (missing) {
+            auto& archetypes = resource::manager::detail::impl::instance.resources[&core::Archetype::TYPE];
+            const auto countdown = resource::manager::detail::find(archetypes, "Countdown");
+            ASSERT_NE(countdown, archetypes.end());
+            archetypes.erase(countdown);
+        }
+        events = {};
+        load("presentation_without_points");
+        frames_until([&] { return presentation().skippable_now; });
+        frames_until([&] { return !presentation().skippable_now; });
+        EXPECT_EQ(exists("Countdown"), !missing);
+        counted[missing] = frames_until([&] { return events.round_starts > 0; });
+        EXPECT_NEAR(static_cast<double>(counted[missing]), 240.0, 4.0) << "four seconds";
+        EXPECT_FALSE(exists("Countdown"));
+    }
+    EXPECT_NEAR(static_cast<double>(counted[1]), static_cast<double>(counted[0]), 4.0);
 }
 
 TEST_F(PresentationTest, OnlyTheFirstFourPlayersAreParked)

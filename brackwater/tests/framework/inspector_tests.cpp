@@ -3,6 +3,8 @@
 #include "framework/property_traits.h"
 #include "framework/random_sound.h"
 
+#include "gui/headless_gui.h"
+
 #include <imgui.h>
 #include <imgui_internal.h>
 
@@ -11,7 +13,9 @@
 #include <array>
 #include <chrono>
 #include <functional>
+#include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -26,37 +30,37 @@ struct Sign {
     PROPERTY_KEY_TABLE("TimeFor, Season", time_for, season);
 };
 
-// The inspectors drawn in one headless Dear ImGui frame, inside one window; ImGui's own checks
-// catch unbalanced tree nodes at the end of the frame.
+// The inspectors drawn in headless Dear ImGui frames, inside one window; ImGui's own checks
+// catch unbalanced tree nodes at the end of each frame.
 class Inspectors : public test::FixtureResources {
 protected:
-    void SetUp() override
+    void frame(const std::function<void()>& body) { gui.frame(body); }
+    // The text one frame of the body shows.
+    std::string shown(const std::function<void()>& body)
     {
-        test::FixtureResources::SetUp();
-        ImGui::CreateContext();
-        ImGuiIO& io = ImGui::GetIO();
-        io.DisplaySize = ImVec2(800.0f, 600.0f);
-        io.DeltaTime = 1.0f / 60.0f;
-        io.IniFilename = nullptr;
-        unsigned char* pixels = nullptr;
-        int width = 0;
-        int height = 0;
-        io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
+        std::string text;
+        gui.frame([&] {
+            ImGui::LogToBuffer();
+            body();
+            text = GImGui->LogBuffer.c_str();
+            ImGui::LogFinish();
+        });
+        return text;
     }
-    void TearDown() override
+    // The centre of a row of the open combo's list (the list of a combo with a filter box).
+    static ImVec2 combo_row(int row)
     {
-        ImGui::DestroyContext();
-        test::FixtureResources::TearDown();
+        const ImGuiWindow* list = HeadlessGui::find_active_window("/Item list_");
+        if (!list) {
+            ADD_FAILURE() << "no combo list is open";
+            return ImVec2(-1.0f, -1.0f);
+        }
+        const float height = ImGui::GetFontSize() + ImGui::GetStyle().ItemSpacing.y;
+        return ImVec2(list->DC.CursorStartPos.x + 10.0f,
+                      list->DC.CursorStartPos.y + static_cast<float>(row) * height + ImGui::GetFontSize() / 2.0f);
     }
 
-    void frame(const std::function<void()>& body)
-    {
-        ImGui::NewFrame();
-        ImGui::Begin("Inspector");
-        body();
-        ImGui::End();
-        ImGui::Render();
-    }
+    HeadlessGui gui;
 };
 
 TEST_F(Inspectors, UntouchedInspectorsReportNoChangeAndKeepTheirValue)
@@ -90,6 +94,77 @@ TEST_F(Inspectors, UntouchedInspectorsReportNoChangeAndKeepTheirValue)
     EXPECT_EQ(std::get<0>(look).key(), "Cube");
     EXPECT_EQ(crate.key(), "Crate");
     EXPECT_EQ(sounds.sounds.size(), 2u);
+}
+
+// A reference shows its key when the manager lists it, and "null" otherwise: also for a
+// resource the manager does not hold, whose key sorts among the listed ones.
+TEST_F(Inspectors, AReferenceShowsItsListedKeyOrNull)
+{
+    Model elsewhere("Ball", "models/Ball.json");
+    struct Case {
+        const char* what;
+        resource::Interface<Model> reference;
+        const char* shows;
+        const char* hides;
+    };
+    const Case cases[] = {
+        {"a listed key", resource::manager::get<Model>("Cube"), "Cube", "null"},
+        {"a key the manager lacks", resource::Interface<Model>(&elsewhere), "null", "Cube"},
+        {"no resource", nullptr, "null", "Cube"},
+    };
+    for (Case c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string text = shown([&] { PropertyTraits<resource::Interface<Model>>::to_gui(c.reference, "Model"); });
+        EXPECT_NE(text.find(c.shows), std::string::npos) << text;
+        EXPECT_EQ(text.find(c.hides), std::string::npos) << text;
+    }
+}
+
+TEST_F(Inspectors, ChoosingNullEmptiesAReference)
+{
+    auto model = resource::manager::get<Model>("Cube");
+    ASSERT_TRUE(model);
+    int changes = 0;
+    ImVec2 combo;
+    bool measured = false;
+    const auto body = [&] {
+        changes += PropertyTraits<decltype(model)>::to_gui(model, "Model");
+        if (!std::exchange(measured, true))
+            combo = GImGui->LastItemData.Rect.GetCenter();
+    };
+    frame(body);
+    gui.click(combo, body);
+    frame(body); // the filter box takes the keyboard
+    ImGui::GetIO().AddInputCharactersUTF8("null");
+    frame(body);
+    gui.click(combo_row(0), body);
+    frame(body);
+    EXPECT_FALSE(model);
+    EXPECT_EQ(changes, 1);
+}
+
+TEST_F(Inspectors, LoweringTheSizeOfAListDropsItsTail)
+{
+    // Where the size field of a list labelled "List" is drawn: the first row inside its node.
+    ImVec2 size_field;
+    frame([&] {
+        if (ImGui::TreeNodeEx("List", property::detail::TREE_NODE_OPEN)) {
+            std::uint64_t size = 3;
+            PropertyTraits<std::uint64_t>::to_gui(size, "Size");
+            size_field = GImGui->LastItemData.Rect.GetCenter();
+            ImGui::TreePop();
+        }
+    });
+
+    std::vector<float> list{1.0f, 2.0f, 3.0f};
+    int changes = 0;
+    const auto body = [&] { changes += PropertyTraits<decltype(list)>::to_gui(list, "List"); };
+    frame(body);
+    gui.click(size_field, body); // a click selects the whole number
+    ImGui::GetIO().AddInputCharactersUTF8("1");
+    frame(body);
+    EXPECT_EQ(list, std::vector<float>{1.0f});
+    EXPECT_EQ(changes, 1);
 }
 
 TEST_F(Inspectors, ADurationIsLabelledInSeconds)

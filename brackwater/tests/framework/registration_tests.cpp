@@ -1,6 +1,7 @@
 #include "framework/registration.h"
 
 #include <corvane/property/property.h>
+#include <corvane/resource/manager.h>
 #include <corvane/rtti/type.h>
 #include <corvane/sm/state.h>
 
@@ -9,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -111,9 +114,157 @@ Json::Value write(const rtti::Base& object)
     return value;
 }
 
-// Every type data can create, the engine's and the game's (new game types join by registering).
-TEST(Registration, EveryCreatableTypeRoundTripsThroughJson)
+// Values other than the defaults, one list per JSON form a property writes. Strings and nulls
+// (resource references, empty lists) get one key of every resource type, alone and in a list.
+class OtherValues {
+public:
+    OtherValues()
+    {
+        // A state machine's list of states takes one state of a type data can create.
+        rtti::Type::for_each([&](const rtti::Type& type) {
+            if (mOneState.empty() && type.creator() && type.is_derived_from(SM::State::TYPE))
+                mOneState.append(Json::Value(Json::objectValue))["type"] = type.name();
+        });
+        for (const auto& [type, resources] : resource::manager::detail::impl::instance.resources)
+            if (!resources.empty()) {
+                mKeys.emplace_back(resources.front()->get_key());
+                Json::Value list(Json::arrayValue);
+                list.append(resources.front()->get_key());
+                mKeyLists.push_back(std::move(list));
+            }
+    }
+
+    std::vector<Json::Value> for_value(const Json::Value& value) const
+    {
+        switch (value.type()) {
+        case Json::booleanValue:
+            return {Json::Value(!value.asBool())};
+        case Json::intValue:
+            return {Json::Value(Json::Int64(value.asInt64() == 0 ? 1 : value.asInt64() - 1)),
+                    Json::Value(Json::Int64(value.asInt64() + 1))};
+        case Json::uintValue:
+            return {Json::Value(Json::UInt64(value.asUInt64() == 0 ? 1 : value.asUInt64() - 1)),
+                    Json::Value(Json::UInt64(value.asUInt64() + 1))};
+        case Json::realValue: // exact in a float
+            return {Json::Value(value.asDouble() == 0.75 ? 0.5 : 0.75), Json::Value(value.asDouble() == 2.5 ? 1.5 : 2.5)};
+        case Json::stringValue:
+            return mKeys;
+        case Json::nullValue:
+        case Json::arrayValue: { // reached only when empty
+            std::vector<Json::Value> values = mKeys;
+            values.insert(values.end(), mKeyLists.begin(), mKeyLists.end());
+            for (const char* text : {"[{}]", "[1]", "[0.75]", "[true]"})
+                values.push_back(parse(text));
+            values.push_back(mOneState);
+            return values;
+        }
+        default:
+            return {};
+        }
+    }
+
+private:
+    static Json::Value parse(const char* text)
+    {
+        Json::Value value;
+        std::istringstream in(text);
+        std::string errors;
+        Json::parseFromStream(Json::CharReaderBuilder(), in, &value, &errors);
+        return value;
+    }
+
+    Json::Value mOneState{Json::arrayValue};
+    std::vector<Json::Value> mKeys;
+    std::vector<Json::Value> mKeyLists;
+};
+
+// Gives every value of a type's JSON form, one leaf at a time, the first other value that its
+// reader takes and its writer gives back changed; the writer's form of it then stays.
+class Mutator {
+public:
+    Mutator(const rtti::Type& type, const OtherValues& others) : mType(type), mOthers(others) {}
+
+    // The keys whose values could be changed.
+    std::set<std::string> mutate(Json::Value& whole)
+    {
+        std::set<std::string> changed;
+        for (const std::string& key : whole.getMemberNames())
+            if (mutate_leaves(whole, whole[key], {key}))
+                changed.insert(key);
+        return changed;
+    }
+
+private:
+    using Path = std::vector<std::string>;
+
+    static const Json::Value& at(const Json::Value& root, const Path& path)
+    {
+        const Json::Value* value = &root;
+        for (const std::string& step : path)
+            value = value->isArray() ? &(*value)[static_cast<Json::ArrayIndex>(std::stoul(step))] : &(*value)[step];
+        return *value;
+    }
+
+    bool mutate_leaves(Json::Value& whole, Json::Value& value, const Path& path)
+    {
+        if ((value.isArray() || value.isObject()) && !value.empty()) {
+            bool changed = false;
+            if (value.isArray())
+                for (Json::ArrayIndex i = 0; i < value.size(); ++i)
+                    changed |= mutate_leaves(whole, value[i], with(path, std::to_string(i)));
+            else
+                for (const std::string& key : value.getMemberNames())
+                    changed |= mutate_leaves(whole, value[key], with(path, key));
+            return changed;
+        }
+        const Json::Value original = value;
+        for (const Json::Value& other : mOthers.for_value(original)) {
+            value = other;
+            try {
+                const Json::Value written = write(*read(whole));
+                const Json::Value& result = at(written, path);
+                if (result != original) {
+                    value = result;
+                    return true;
+                }
+            } catch (const std::exception&) {
+                // Refused by the reader: the next value may fit.
+            }
+        }
+        value = original;
+        return false;
+    }
+
+    static Path with(Path path, std::string step)
+    {
+        path.push_back(std::move(step));
+        return path;
+    }
+
+    std::unique_ptr<rtti::Base> read(const Json::Value& value) const
+    {
+        std::unique_ptr<rtti::Base> object = mType.creator()->create();
+        dynamic_cast<property::Serializable&>(*object).from_json(value);
+        return object;
+    }
+
+    const rtti::Type& mType;
+    const OtherValues& mOthers;
+};
+
+// Every type data can create, the engine's and the game's (new game types join by registering):
+// each key takes a value other than its default and gives it back, so a property whose reader
+// reads nothing (or into another member) is found.
+class RegistrationRoundTrip : public ::testing::Test {
+protected:
+    // The game's own data: one resource of every type to refer to.
+    void SetUp() override { resource::manager::load_manifest(MARROWICK_DATA_DIR); }
+    void TearDown() override { resource::manager::clear(); }
+};
+
+TEST_F(RegistrationRoundTrip, EveryCreatableTypeGivesBackValuesOtherThanItsDefaults)
 {
+    const OtherValues others;
     std::vector<const rtti::Type*> creatable;
     rtti::Type::for_each([&](const rtti::Type& type) {
         if (type.creator() && is_component_or_state(type))
@@ -127,11 +278,22 @@ TEST(Registration, EveryCreatableTypeRoundTripsThroughJson)
         const std::unique_ptr<rtti::Base> original = create_by_name(type->name());
         ASSERT_TRUE(original);
         EXPECT_EQ(&original->type(), type);
-        const Json::Value first = write(*original);
+        const Json::Value defaults = write(*original);
 
+        Json::Value mutated = defaults;
+        const std::set<std::string> changed = Mutator(*type, others).mutate(mutated);
+        for (const std::string& key : defaults.getMemberNames())
+            EXPECT_TRUE(changed.count(key)) << "\"" << key << "\" reads no value other than its default";
+
+        // What was read is written again, and reads back the same.
         const std::unique_ptr<rtti::Base> copy = create_by_name(type->name());
-        dynamic_cast<property::Serializable&>(*copy).from_json(first);
-        EXPECT_EQ(write(*copy), first);
+        dynamic_cast<property::Serializable&>(*copy).from_json(mutated);
+        const Json::Value written = write(*copy);
+        for (const std::string& key : defaults.getMemberNames())
+            EXPECT_NE(written[key], defaults[key]) << "\"" << key << "\" lost its value";
+        const std::unique_ptr<rtti::Base> again = create_by_name(type->name());
+        dynamic_cast<property::Serializable&>(*again).from_json(written);
+        EXPECT_EQ(write(*again), written);
     }
 }
 

@@ -6,6 +6,8 @@
 #include <corvane/application/time.h>
 #include <corvane/audio/sound_emitter.h>
 #include <corvane/collision/collider.h>
+#include <corvane/core/object_destruction.h>
+#include <corvane/event/event_handler.h>
 #include <corvane/graphics/particle_emitter.h>
 #include <corvane/graphics/textured_model_mix.h>
 #include <corvane/physics/rigid_body.h>
@@ -173,17 +175,28 @@ TEST_F(BombTest, ABombWhoseEffectOrSoundIsMissingStillExplodesOnce)
     }
 }
 
+// Looks at the explosion sound when the bomb's object is destroyed, after the bomb's own
+// handler and before the engine shuts the object's sound emitter down.
+struct SoundWatch {
+    audio::PlayingSound* sound = nullptr;
+    bool called_back_at_destruction = true;
+    void on_destruction(const core::ObjectDestruction&) { called_back_at_destruction = sound->has_stop_callback(); }
+};
+
 TEST_F(BombTest, DestroyingTheBombWhileItsSoundPlaysDetachesTheSound)
 {
     Bomb& bomb = lying_bomb(0.1f);
     const core::ObjectPtr object = bomb.owner().self();
     ASSERT_LE(frames_until([&] { return explosions.count() > 0; }, 20), 20u);
-    audio::PlayingSound* sound = bomb.explosion_sound;
-    ASSERT_NE(sound, nullptr);
-    EXPECT_TRUE(sound->has_stop_callback());
+    SoundWatch watch{bomb.explosion_sound};
+    ASSERT_NE(watch.sound, nullptr);
+    EXPECT_TRUE(watch.sound->has_stop_callback());
+    object->event_handler().register_handler(&SoundWatch::on_destruction, &watch);
+
     object->destroy();
     run_frame();
     EXPECT_FALSE(object);
+    EXPECT_FALSE(watch.called_back_at_destruction) << "the sound no longer calls into the bomb";
     run_frames(100); // past the end of the sound: nothing refers to the bomb any more
 }
 

@@ -14,6 +14,7 @@
 
 #include <json/json.h>
 
+#include <functional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -141,6 +142,49 @@ TEST_F(BuildingTest, EmptyRecipesRiseOneLevelAFrameToASingleVictory)
     house->show_next_level();
     EXPECT_EQ(house->level, Building::MAX_LEVEL);
     EXPECT_EQ(victories.count(), 1u);
+}
+
+// The last level is no shelter: a bomb or an explosion lowers it like any other, and the
+// building that climbs back wins nothing more, its victory already raised.
+TEST_F(BuildingTest, TheLastLevelIsLoweredByBombsAndExplosionsAndWinsOnce)
+{
+    struct Case {
+        const char* what;
+        std::function<core::ObjectPtr()> strike; // the bomb that should be used up, if any
+    };
+    const Case cases[] = {
+        {"a bomb", [&] { return spawn("Bomb", house_position()); }},
+        {"an explosion",
+         [&] {
+             event::dispatcher::dispatch(Explosion(house_position(), 40.0f, 1.0f, nullptr));
+             return core::ObjectPtr();
+         }},
+    };
+    const auto complete_recipe = [&] {
+        for (auto& element : house->recipe.mElements)
+            element.delivered = true;
+        run_frame();
+    };
+    house->level = Building::MAX_LEVEL - 1;
+    complete_recipe();
+    ASSERT_EQ(house->level, Building::MAX_LEVEL);
+    ASSERT_EQ(victories.count(), 1u);
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const core::ObjectPtr bomb = c.strike();
+        run_frame();
+        EXPECT_EQ(house->level, Building::MAX_LEVEL - 1);
+        EXPECT_FALSE(bomb) << "used up";
+        ASSERT_EQ(house->recipe.mElements.size(), 4u);
+        for (const auto& element : house->recipe.mElements)
+            EXPECT_GE(element.type.value, std::uint32_t{MaterialType::refined_wood}) << "a level-4 recipe";
+        EXPECT_EQ(last_sound(), "LevelDown");
+
+        complete_recipe();
+        EXPECT_EQ(house->level, Building::MAX_LEVEL);
+        EXPECT_EQ(victories.count(), 1u) << "one victory per round";
+    }
 }
 
 TEST_F(BuildingTest, DataBeyondTheRecipeAndLevelTablesIsRefusedClearly)

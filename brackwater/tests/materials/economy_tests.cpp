@@ -109,10 +109,14 @@ TEST_F(EconomyTest, APlayerCarriesWoodFromTheGeneratorIntoTheHouseAndTheHouseRis
     ASSERT_EQ(victories.count(), 1u);
     EXPECT_EQ(victories.events[0].team, Team::red);
 
-    // Nothing pauses this space: the house stays at its last level and never wins twice.
+    // Nothing pauses this space: the house stays at its last level until a bomb lowers it, and
+    // climbing back wins nothing more.
     run_frames(30);
+    EXPECT_EQ(house->level, Building::MAX_LEVEL);
     spawn("Bomb", house_position());
     run_frames(2);
+    EXPECT_EQ(house->level, Building::MAX_LEVEL - 1);
+    complete_house_recipe();
     EXPECT_EQ(house->level, Building::MAX_LEVEL);
     EXPECT_EQ(victories.count(), 1u);
 }

@@ -126,6 +126,40 @@ TEST_F(AttackTest, StunnedFlashingAndWorkingPlayersAreNotHit)
     }
 }
 
+// A knockback during an attack leaves the inner machine in the attack, without updates, for
+// the whole stun: the attack still counts as under way, so the stamina does not grow back.
+// The stun's end switches the inner machine, and that ends the attack.
+TEST_F(AttackTest, AnAttackCutByAStunWaitsInItsStateAndEndsWithTheStun)
+{
+    opponent.object->transform().position = glm::vec3(30.0f, 1.0f, 0.0f);
+    teammate.object->transform().position = glm::vec3(-30.0f, 1.0f, 0.0f);
+    run_frame();
+    input::testing::tap_key(Key::RETURN);
+    run_frames(10);
+    ASSERT_EQ(&attacker.inner_state(), &AttackState::TYPE);
+    const float left = attacker.stamina->stamina;
+    ASSERT_EQ(left, attacker.stamina->max_stamina - attacker.stamina->attack_cost);
+
+    attacker.machine->knockback(attacker.position() + glm::vec3(1.0f, 0.0f, 0.0f), 20.0f);
+    ASSERT_EQ(&attacker.outer_state(), &StunnedState::TYPE);
+    const std::uint64_t stun = frames_until(
+        [&] {
+            if (&attacker.outer_state() != &StunnedState::TYPE)
+                return true;
+            EXPECT_EQ(&attacker.inner_state(), &AttackState::TYPE);
+            EXPECT_TRUE(attacker.stamina->attacking);
+            EXPECT_EQ(attacker.stamina->stamina, left) << "no regeneration during the attack";
+            return false;
+        },
+        120);
+    EXPECT_NEAR(static_cast<double>(stun), 84.0, 1.0) << "1.4 s";
+    EXPECT_EQ(&attacker.inner_state(), &IdleState::TYPE);
+    EXPECT_FALSE(attacker.stamina->attacking);
+    run_frame();
+    EXPECT_GT(attacker.stamina->stamina, left) << "the attack is over: regeneration resumes";
+    EXPECT_EQ(live_objects_with(AttackCollider::TYPE), 0u) << "the attack's objects go with it";
+}
+
 TEST_F(AttackTest, AStunnedPlayerFlickersGreyThenFlashesAndEndsWhite)
 {
     input::testing::tap_key(Key::RETURN);

@@ -5,6 +5,7 @@
 #include "player/running_anim.h"
 #include "player/stunned_state.h"
 
+#include <corvane/application/time.h>
 #include <corvane/input/testing.h>
 
 #include <glm/geometric.hpp>
@@ -109,6 +110,27 @@ TEST_F(MovementTest, AQuarterTurnTakesHalfASecondAndDipsTheSpeedMidway)
     EXPECT_NEAR(slowest, 10.0f / std::sqrt(2.0f), 0.1f) << "the eased direction is not normalised";
     run_frame();
     EXPECT_NEAR(speed(), 10.0f, 1e-3f);
+}
+
+// With long frames the turn's progress would step past 1: the eased direction then overshoots
+// the target, the facing never settles and the direction grows with every frame.
+TEST_F(MovementTest, ATurnEndsOnItsTargetAlsoWithLongFrames)
+{
+    Time::dt = 0.2f;
+    walk_forward_at_top_speed();
+    input::testing::release_key(Key::W);
+    input::testing::press_key(Key::D);
+    float furthest = 0.0f;
+    const std::uint64_t turned = frames_until(
+        [&] {
+            furthest = std::max(furthest, p.free_movement->turn_progress);
+            return glm::length(facing() - glm::vec2(-1.0f, 0.0f)) < p.free_movement->mEpsilonToRecalculate;
+        },
+        20);
+    EXPECT_EQ(turned, 3u) << "progress 0.4, 0.8, then 1";
+    EXPECT_EQ(furthest, 1.0f);
+    run_frame();
+    EXPECT_NEAR(speed(), p.free_movement->mWalkVelocity, 1e-3f) << "straight on at the walking speed";
 }
 
 TEST_F(MovementTest, AReversalSlowsDownAlongTheNudgedWayThenFlipsAndTheNextNudgesTheOtherSide)

@@ -234,8 +234,13 @@ interpolation::ActionQueue& GameObject::add_action_queue()
 void GameObject::clear_action_queues()
 {
     if (mUpdatingQueues)
-        for (auto& queue : mActionQueues)
+        for (auto& queue : mActionQueues) {
+            // The queue running now stops at once: nothing after the caller runs, not even
+            // in groups; it stays alive until its update returns.
+            if (queue)
+                queue->clear();
             mRetiredQueues.push_back(std::move(queue));
+        }
     mActionQueues.clear();
 }
 

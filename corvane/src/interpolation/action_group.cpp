@@ -17,10 +17,19 @@ ActionQueue& ActionGroup::add_action_queue()
     return *mQueues.back();
 }
 
+void ActionGroup::clear()
+{
+    ++mClears;
+    // The queues stay: one of them may be running this very moment.
+    for (const auto& queue : mQueues)
+        queue->clear();
+}
+
 bool ActionGroup::update()
 {
     // Each queue may spend the group's share of the frame; the group leaves what the queue that
     // spent the most left. By index: a queue's function may add another queue to this group.
+    const unsigned clears = mClears;
     const float available = step_time();
     float left = available;
     bool finished = true;
@@ -30,6 +39,8 @@ bool ActionGroup::update()
         detail::share_step_time(available);
         if (!mQueues[i]->update())
             finished = false;
+        if (clears != mClears)
+            return true; // cleared meanwhile: the queues after it do not run
         left = std::min(left, step_time());
     }
     detail::share_step_time(left);

@@ -97,6 +97,9 @@ void ActionQueue::clear()
 {
     ++mClears;
     mActions.clear();
+    // A group that runs holds queues of its own, and they stop with this one.
+    if (auto* group = dynamic_cast<ActionGroup*>(mRunning))
+        group->clear();
 }
 
 bool ActionQueue::update()
@@ -108,9 +111,11 @@ bool ActionQueue::update()
         std::unique_ptr<Action> action = std::move(mActions.front());
         mActions.pop_front();
         const unsigned clears = mClears;
+        mRunning = action.get();
         const bool finished = action->update();
         if (!*alive)
             return false; // the queue is gone; its owner already dropped it
+        mRunning = nullptr;
         if (!finished) {
             step.spend_all();
             if (clears == mClears)

@@ -96,7 +96,8 @@ State* StateMachine::get_initial_state() const
 
 void StateMachine::clear()
 {
-    exit_current();
+    // The machine empties: a change the exiting state asks for has nowhere to go.
+    leave_current(nullptr);
     mStates.clear();
     mInitial = mCurrent = mPrevious = nullptr;
 }
@@ -126,18 +127,44 @@ void StateMachine::update()
         state->mTimeInState += Time::dt;
 }
 
-void StateMachine::switch_to(State& next)
+State* StateMachine::leave_current(State* target)
 {
+    mRequested = target;
+    if (mCurrent && mRunning) {
+        // Cleared first: the state is no longer running while it exits.
+        mRunning = false;
+        mExiting = true;
+        struct ExitDone {
+            bool& exiting;
+            ~ExitDone() { exiting = false; }
+        } done{mExiting};
+        mCurrent->exit();
+    }
+    State* requested = mRequested;
+    mRequested = nullptr;
+    return requested;
+}
+
+void StateMachine::switch_to(State* target)
+{
+    // Asked from inside an exit: the transition under way carries this request out instead,
+    // so the last request wins and no state is entered without being exited.
+    if (mExiting) {
+        mRequested = target;
+        return;
+    }
     State* left = mCurrent;
-    exit_current();
+    State* next = leave_current(target);
+    if (!next)
+        return;
     // Re-entering keeps the previous state, so change_back still leads away from it.
-    if (left && left != &next)
+    if (left && left != next)
         mPrevious = left;
-    mCurrent = &next;
+    mCurrent = next;
     mRunning = true;
     ++mEntries;
-    next.mTimeInState = 0.0f;
-    next.enter();
+    next->mTimeInState = 0.0f;
+    next->enter();
 }
 
 bool StateMachine::change_state(const rtti::Type& type)
@@ -145,7 +172,7 @@ bool StateMachine::change_state(const rtti::Type& type)
     State* next = get_state(type);
     if (!next)
         return false;
-    switch_to(*next);
+    switch_to(next);
     return true;
 }
 
@@ -158,19 +185,12 @@ bool StateMachine::change_back()
 
 void StateMachine::reset()
 {
-    if (mInitial)
-        switch_to(*mInitial);
-    else
-        exit_current();
+    switch_to(mInitial);
 }
 
 void StateMachine::exit_current()
 {
-    if (!mCurrent || !mRunning)
-        return;
-    // Cleared first, so a change requested inside exit starts cleanly.
-    mRunning = false;
-    mCurrent->exit();
+    switch_to(nullptr);
 }
 
 State* StateMachine::get_state(const rtti::Type& type) const

@@ -40,7 +40,9 @@ void Superstate::initialize()
 
 void Superstate::enter()
 {
-    mInner.reset();
+    // Resumes where the inner machine was left; the first entry starts it.
+    if (!mInner.is_running())
+        mInner.reset();
 }
 
 void Superstate::update()
@@ -50,7 +52,7 @@ void Superstate::update()
 
 void Superstate::exit()
 {
-    mInner.exit_current();
+    // The inner state stays current, without updates, until the superstate is entered again.
 }
 
 void Superstate::from_json(const Json::Value& value)

@@ -3,6 +3,7 @@
 #include <corvane/application/time.h>
 #include <corvane/core/object_destruction.h>
 #include <corvane/event/event_handler.h>
+#include <corvane/interpolation/action_group.h>
 #include <corvane/interpolation/action_queue.h>
 #include <corvane/space/game.h>
 
@@ -286,6 +287,44 @@ TEST_F(GameObjectTest, ActionQueuesRunUntilFinishedAndSurviveClearingThemselves)
     object.update_action_queues();
     EXPECT_EQ(ran, (std::vector<std::string>{"first", "clearing", "added"}));
     EXPECT_FALSE(object.has_action_queues()) << "finished queues are dropped";
+}
+
+// Cleared means stopped: the clearing queue runs nothing after the caller, neither a later
+// function nor a zero wait nor a tween step, also when the call comes from inside a group.
+TEST_F(GameObjectTest, ClearingTheQueuesFromInsideOneStopsItAtOnce)
+{
+    for (const bool in_group : {false, true}) {
+        SCOPED_TRACE(in_group ? "inside an action group" : "directly in the queue");
+        core::GameObject& object = space.add_object("o");
+        std::vector<std::string> ran;
+        float tweened = 0.0f;
+        interpolation::ActionQueue& queue = object.add_action_queue();
+        interpolation::ActionQueue* clearing = &queue;
+        if (in_group) {
+            interpolation::ActionGroup& group = queue.add_action_group();
+            clearing = &group.add_action_queue();
+            interpolation::ActionQueue& beside = group.add_action_queue();
+            beside.add_function([&] { ran.push_back("beside"); });
+            beside.interpolate(&tweened, 1.0f, 1.0f);
+        }
+        clearing->add_function([&] {
+            ran.push_back("clearing");
+            object.clear_action_queues();
+        });
+        clearing->add_function([&] { ran.push_back("later"); });
+        clearing->wait(0.0f);
+        clearing->add_function([&] { ran.push_back("after a zero wait"); });
+        clearing->interpolate(&tweened, 1.0f, 1.0f);
+        queue.add_function([&] { ran.push_back("after the group"); });
+
+        object.update_action_queues();
+        object.update_action_queues();
+        EXPECT_EQ(ran, std::vector<std::string>{"clearing"});
+        EXPECT_EQ(tweened, 0.0f);
+        EXPECT_FALSE(object.has_action_queues());
+        object.destroy();
+        space.flush_destroyed();
+    }
 }
 
 TEST_F(GameObjectTest, WritesTheObjectForm)

@@ -156,6 +156,24 @@ TEST_F(ActionQueueTest, AFunctionMayClearItsQueue)
     EXPECT_EQ(log, (std::vector<std::string>{"clearing"}));
 }
 
+// A clear reaches into the group that runs: its queues stop too, the clearing one included.
+TEST_F(ActionQueueTest, ClearingFromInsideAGroupStopsTheGroupAndItsQueue)
+{
+    interpolation::ActionGroup& group = queue.add_action_group();
+    interpolation::ActionQueue& first = group.add_action_queue();
+    first.add_function([this] {
+        log.push_back("clearing");
+        queue.clear();
+    });
+    first.add_function(note("after the clear"));
+    group.add_action_queue().add_function(note("the next queue"));
+    queue.add_function(note("after the group"));
+
+    EXPECT_TRUE(queue.update());
+    EXPECT_EQ(log, (std::vector<std::string>{"clearing"}));
+    EXPECT_TRUE(queue.empty());
+}
+
 TEST_F(ActionQueueTest, AFunctionMayDestroyItsQueue)
 {
     auto owned = std::make_unique<interpolation::ActionQueue>();

@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
+#include <utility>
 
 using namespace sm_test;
 
@@ -65,6 +68,50 @@ TEST_F(StateMachineTest, AChangeRequestedInsideUpdateHappensAtOnce)
     // The new state's time starts at 0, and the one left is not advanced either.
     EXPECT_EQ(walk->time(), 0.0f);
     EXPECT_EQ(idle->time(), 0.0f);
+}
+
+// A request made while a state exits replaces the transition under way: the last request
+// wins, and no state is entered that will not be exited.
+TEST_F(StateMachineTest, ARequestInsideExitReplacesTheTransitionUnderWay)
+{
+    struct Case {
+        const char* what;
+        std::function<void(SM::StateMachine&)> transition;
+        std::function<void(SM::StateMachine&)> asked_in_exit;
+        std::vector<std::string> log;
+        const rtti::Type* current; // null: the machine stopped
+    };
+    const auto to = [](const rtti::Type& type) { return [&type](SM::StateMachine& m) { m.change_state(type); }; };
+    const auto stop = [](SM::StateMachine& m) { m.exit_current(); };
+    const Case cases[] = {
+        {"a change asked while changing", to(Walk::TYPE), to(Sprint::TYPE), {"exit Idle", "enter Sprint"}, &Sprint::TYPE},
+        {"a change asked while stopping", stop, to(Sprint::TYPE), {"exit Idle", "enter Sprint"}, &Sprint::TYPE},
+        {"a stop asked while changing", to(Walk::TYPE), stop, {"exit Idle"}, nullptr},
+        {"a reset asked while changing", to(Sprint::TYPE), [](SM::StateMachine& m) { m.reset(); },
+         {"exit Idle", "enter Idle"}, &Idle::TYPE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        start();
+        bool asked = false;
+        idle->on_exit = [&](LoggingState& state) {
+            if (!std::exchange(asked, true))
+                c.asked_in_exit(state.machine());
+        };
+        c.transition(machine);
+        EXPECT_EQ(log(), c.log);
+        EXPECT_EQ(machine.is_running(), c.current != nullptr);
+        if (c.current)
+            EXPECT_EQ(&machine.get_current_state()->type(), c.current);
+
+        // Whatever was entered is exited by the next change.
+        idle->on_exit = nullptr;
+        machine.exit_current();
+        const auto count = [](const char* word) {
+            return std::count_if(log().begin(), log().end(), [&](const std::string& entry) { return entry.starts_with(word); });
+        };
+        EXPECT_EQ(count("enter"), count("exit") - 1) << "the first exit left Idle, entered by start()";
+    }
 }
 
 TEST_F(StateMachineTest, TimeIsZeroOnEnterAndGrowsAfterEachUpdateOfItsMachine)
@@ -197,32 +244,46 @@ TEST_F(SuperstateTest, EnteringStartsTheInnerMachineFromItsInitialState)
     EXPECT_EQ(log(), (std::vector<std::string>{"update Moving", "update Walk"}));
 }
 
-TEST_F(SuperstateTest, LeavingExitsTheInnerStateAndComingBackStartsOver)
+TEST_F(SuperstateTest, LeavingKeepsTheInnerStateAndComingBackResumesIt)
 {
     machine.change_state(Moving::TYPE);
     moving->inner_machine().change_state(Sprint::TYPE);
+    SM::State* sprint = moving->inner_machine().get_current_state();
+    machine.update();
     log().clear();
 
     machine.change_state(Idle::TYPE);
-    EXPECT_EQ(log(), (std::vector<std::string>{"exit Moving", "exit Sprint", "enter Idle"}));
+    EXPECT_EQ(log(), (std::vector<std::string>{"exit Moving", "enter Idle"}));
 
-    // While the superstate waits, its inner machine neither updates nor exits again.
+    // While the superstate waits, its inner state neither updates nor exits.
     machine.update();
+    EXPECT_EQ(log(), (std::vector<std::string>{"exit Moving", "enter Idle", "update Idle"}));
+    EXPECT_EQ(sprint->time(), 0.25f);
     log().clear();
+
     machine.change_state(Moving::TYPE);
-    EXPECT_EQ(log(), (std::vector<std::string>{"exit Idle", "enter Moving", "enter Walk"}));
+    EXPECT_EQ(log(), (std::vector<std::string>{"exit Idle", "enter Moving"}));
+    EXPECT_EQ(moving->inner_machine().get_current_state(), sprint);
+    machine.update();
+    EXPECT_EQ(sprint->time(), 0.5f) << "its time goes on";
 }
 
-// Every enter of an inner state is paired with one exit, also when the inner machine is
-// switched while its superstate waits (a player switched to working while stunned).
-TEST_F(SuperstateTest, AnInnerChangeWhileTheSuperstateWaitsIsUndoneWhenItIsEntered)
+// Switched while its superstate waits (a stunned player set to work), the inner machine
+// changes at once, and the superstate resumes the new inner state.
+TEST_F(SuperstateTest, AnInnerChangeWhileTheSuperstateWaitsHappensAtOnceAndIsResumed)
 {
     moving->inner_machine().change_state(Sprint::TYPE);
     EXPECT_EQ(log(), (std::vector<std::string>{"enter Sprint"}));
     log().clear();
 
     machine.change_state(Moving::TYPE);
-    EXPECT_EQ(log(), (std::vector<std::string>{"exit Idle", "enter Moving", "exit Sprint", "enter Walk"}));
+    EXPECT_EQ(log(), (std::vector<std::string>{"exit Idle", "enter Moving"}));
+    machine.change_state(Idle::TYPE);
+    log().clear();
+
+    moving->inner_machine().change_state(Walk::TYPE);
+    machine.change_state(Moving::TYPE);
+    EXPECT_EQ(log(), (std::vector<std::string>{"exit Sprint", "enter Walk", "exit Idle", "enter Moving"}));
 }
 
 TEST_F(SuperstateTest, InnerStatesReachTheSuperstateAndItsMachine)

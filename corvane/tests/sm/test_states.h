@@ -43,9 +43,15 @@ public:
         if (on_update)
             on_update(*this);
     }
-    void exit() override { note("exit"); }
+    void exit() override
+    {
+        note("exit");
+        if (on_exit)
+            on_exit(*this);
+    }
 
     std::function<void(LoggingState&)> on_update;
+    std::function<void(LoggingState&)> on_exit;
 
 private:
     void note(const char* what) { log().push_back(std::string(what) + " " + type().name()); }

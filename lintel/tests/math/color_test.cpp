@@ -72,6 +72,29 @@ INSTANTIATE_TEST_SUITE_P(
                       PackCase{-std::numeric_limits<float>::infinity(), 0},
                       PackCase{std::numeric_limits<float>::quiet_NaN(), 0}));
 
+template <class A, class B>
+concept EqualityComparable = requires(const A& a, const B& b) { a == b; };
+template <class A, class B>
+concept Ordered = requires(const A& a, const B& b) { a < b; };
+
+TEST(Color, EqualityComparesEveryChannelExactly)
+{
+    const math::Color c(0.1f, 0.2f, 0.3f, 0.4f);
+    const math::Color close_by(0.1001f, 0.2001f, 0.3001f, 0.4001f);
+    ASSERT_EQ(pack(c), pack(close_by)) << "the same bytes";
+    EXPECT_FALSE(c == close_by);
+    EXPECT_TRUE(c != close_by);
+    EXPECT_TRUE(c == math::Color(0.1f, 0.2f, 0.3f, 0.4f));
+    for (int channel = 0; channel < 4; ++channel) {
+        math::Color other = c;
+        other.data()[channel] += 1e-6f;
+        EXPECT_NE(c, other) << "channel " << channel;
+    }
+    // Nothing compares through the packed form.
+    static_assert(!EqualityComparable<math::Color, unsigned int>);
+    static_assert(!Ordered<math::Color, math::Color>);
+}
+
 TEST(Color, PackedRedRoundTripsThroughNamedRed)
 {
     const unsigned int opaque_red = 0xFF0000FFu;

@@ -98,6 +98,8 @@ public:
     event::EventHandler& event_handler() { return *mEventHandler; }
     // A new empty queue, run every frame while the space runs; the object owns it.
     interpolation::ActionQueue& add_action_queue();
+    // Drops every queue. Called from inside a queue, it stops that queue too: nothing more of
+    // it runs, also in its action groups.
     void clear_action_queues();
     // Advances every queue one frame; finished queues are dropped.
     void update_action_queues();

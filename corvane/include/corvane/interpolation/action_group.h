@@ -17,12 +17,16 @@ public:
 
     ActionQueue& add_action_queue();
     const std::vector<std::unique_ptr<ActionQueue>>& queues() const { return mQueues; }
+    // Clears every queue; an update under way stops before the next queue.
+    void clear();
 
     bool update() override;
     std::unique_ptr<Action> clone() const override;
 
 private:
     std::vector<std::unique_ptr<ActionQueue>> mQueues;
+    // Counts clears, so an update notices one made by a queue it runs.
+    unsigned mClears = 0;
 };
 
 } // namespace interpolation

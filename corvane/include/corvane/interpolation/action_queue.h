@@ -45,6 +45,8 @@ public:
 
     bool empty() const { return mActions.empty(); }
     std::size_t size() const { return mActions.size(); }
+    // Drops every action and stops the running one at once: a group that runs stops its
+    // queues too, so nothing more of this queue runs, not even in the current update.
     void clear();
 
     // Runs actions until one is not finished; true when the queue is empty afterwards.
@@ -52,6 +54,8 @@ public:
 
 private:
     std::deque<std::unique_ptr<Action>> mActions;
+    // The action that runs inside update, so a clear can stop a running group.
+    Action* mRunning = nullptr;
     // Counts clears, so an update notices that its running action was dropped.
     unsigned mClears = 0;
     // Lets an update notice that a running action destroyed the queue.

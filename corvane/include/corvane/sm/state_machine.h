@@ -46,7 +46,9 @@ public:
 
     // Exits the current state and enters the state of exactly this type, inside the call.
     // Changing to the current state exits and re-enters it. When the machine holds no state
-    // of that type nothing changes and the result is false.
+    // of that type nothing changes and the result is false. A change (or reset, or
+    // exit_current) asked for while the current state exits replaces the one under way: the
+    // last request wins, and every state entered is exited once before another is entered.
     bool change_state(const rtti::Type& type);
     template <class T>
     bool change_state()
@@ -96,14 +98,18 @@ private:
     friend class Superstate;
     void copy_states_from(const StateMachine& other);
     void adopt_states();
-    // Exits the current state (when running) and enters the next one.
-    void switch_to(State& next);
+    // Exits the current state (when running) and enters the target; null only stops.
+    void switch_to(State* target);
+    // Exits the current state (when running); the target, or what its exit asked for instead.
+    State* leave_current(State* target);
 
     std::vector<std::unique_ptr<State>> mStates;
     State* mInitial = nullptr;
     State* mCurrent = nullptr;
     State* mPrevious = nullptr;
     bool mRunning = false;
+    bool mExiting = false;         // the current state's exit runs
+    State* mRequested = nullptr;   // where the transition under way goes; null stops
     unsigned mEntries = 0; // counts enters, so update notices a re-entry
     core::GameObject* mOwner = nullptr;
     Superstate* mSuperstate = nullptr;

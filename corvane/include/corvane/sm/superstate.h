@@ -6,8 +6,10 @@
 
 namespace SM {
 
-// A state that runs a machine of its own. Entering it starts the inner machine over from
-// its initial state; leaving it exits the inner current state.
+// A state that runs a machine of its own. Leaving it keeps the inner machine where it is:
+// the inner state is neither exited nor updated while the superstate waits, and entering the
+// superstate again resumes it. The first entry starts the inner machine from its initial
+// state. Changes made to the inner machine meanwhile take effect at once, as on any machine.
 class CORVANE_API Superstate : public State {
 public:
     static const rtti::Type TYPE;
@@ -21,11 +23,11 @@ public:
 
     // Initialises the inner states (none is entered yet).
     void initialize() override;
-    // Enters the inner machine's initial state (exiting its current one if it still runs).
+    // Resumes the inner machine, or starts it from its initial state when nothing runs there.
     void enter() override;
     // Runs the inner machine's update.
     void update() override;
-    // Exits the inner machine's current state.
+    // Leaves the inner machine as it is.
     void exit() override;
 
     StateMachine& inner_machine() { return mInner; }

@@ -30,6 +30,12 @@ public:
     float* data();
     const float* data() const;
 
+    // Every channel exactly equal. Without it a comparison would go through the packed form
+    // and take colours a fraction of a byte apart for equal; for the same reason colours have
+    // no order.
+    bool operator==(const Color& other) const = default;
+    auto operator<=>(const Color& other) const = delete;
+
     Color& operator+=(const Color& other);
     Color& operator-=(const Color& other);
     Color& operator*=(const Color& other);
