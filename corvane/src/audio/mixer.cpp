@@ -51,10 +51,12 @@ void Mixer::update(float dt)
 
     // Take the finished sounds out first: their callbacks may start, stop or look up sounds,
     // or release a source whose callbacks must then not run.
-    std::vector<std::unique_ptr<PlayingSound>> still_playing;
+    // Sorted through a kept list, so a frame with sounds playing allocates nothing.
+    still_playing.clear();
     for (auto& sound : sounds)
         (sound->mPlaying ? still_playing : finishing).push_back(std::move(sound));
-    sounds = std::move(still_playing);
+    sounds.swap(still_playing);
+    still_playing.clear();
     for (std::size_t i = 0; i < finishing.size(); ++i) {
         // Moved out first, so it runs once even if it sets a new callback on its sound.
         std::function<void()> callback = std::move(finishing[i]->mStopCallback);

@@ -22,6 +22,8 @@ struct Mixer {
     std::vector<std::unique_ptr<PlayingSound>> sounds;
     // Ended or stopped, their callbacks being run by update.
     std::vector<std::unique_ptr<PlayingSound>> finishing;
+    // Scratch list of update, kept with its capacity.
+    std::vector<std::unique_ptr<PlayingSound>> still_playing;
 };
 
 } // namespace audio
