@@ -1,4 +1,5 @@
 #include "fixture_data.h"
+#include "tests/support/headless_imgui.h"
 
 #include "framework/property_traits.h"
 #include "framework/random_sound.h"
@@ -33,15 +34,7 @@ protected:
     void SetUp() override
     {
         test::FixtureResources::SetUp();
-        ImGui::CreateContext();
-        ImGuiIO& io = ImGui::GetIO();
-        io.DisplaySize = ImVec2(800.0f, 600.0f);
-        io.DeltaTime = 1.0f / 60.0f;
-        io.IniFilename = nullptr;
-        unsigned char* pixels = nullptr;
-        int width = 0;
-        int height = 0;
-        io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
+        test::create_headless_imgui();
     }
     void TearDown() override
     {

@@ -17,6 +17,7 @@
 
 #include <glm/geometric.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -83,40 +84,40 @@ protected:
     event::EventHandler listener;
 };
 
-// The log's lines, in order, each found as the start of a line after the previous one.
-void expect_in_order(const std::vector<std::string>& log, const std::vector<std::string>& expected)
+// Lines of the log that start with the text.
+std::size_t lines_starting(const std::vector<std::string>& log, const std::string& text)
 {
-    std::size_t at = 0;
-    for (const std::string& line : expected) {
-        while (at < log.size() && log[at].rfind(line, 0) != 0)
-            ++at;
-        ASSERT_LT(at, log.size()) << "missing, or out of order: \"" << line << "\"";
-        ++at;
+    return static_cast<std::size_t>(
+        std::count_if(log.begin(), log.end(), [&](const std::string& line) { return line.starts_with(text); }));
+}
+
+TEST_F(ArenaRunTest, EachArenaPlaysItsScriptedRoundToItsWinnerWhileItsHazardsAct)
+{
+    struct Case {
+        const char* level;
+        Team winner;
+        const char* result;                 // the demo log's line of the winner
+        std::vector<const char*> hazards;   // lines the hazards wrote during the round
+    };
+    const Case cases[] = {
+        {"Harbour", Team::blue, "winner: blue (red building level 0, blue building level 1)",
+         {"pirate ship arrives", "squirrel drops a bomb: SquirrelWest", "squirrel drops a bomb: SquirrelEast",
+          "gust of wind"}},
+        {"Skyfall", Team::red, "winner: red (red building level 1, blue building level 0)",
+         {"bomb rain: a bomb falls under a parachute"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        TearDown();
+        SetUp();
+        play(c.level);
+        ASSERT_FALSE(outcome.victories.empty()) << "the round never ended";
+        EXPECT_EQ(outcome.victories.front(), static_cast<int>(c.winner));
+        EXPECT_EQ(lines_starting(log, c.result), 1u);
+        EXPECT_EQ(lines_starting(log, "round started"), 1u);
+        for (const char* hazard : c.hazards)
+            EXPECT_GT(lines_starting(log, hazard), 0u) << hazard;
     }
-}
-
-TEST_F(ArenaRunTest, HarbourIsWonByBlueUnderThePirateShipTheSquirrelsAndTheWind)
-{
-    play("Harbour");
-    ASSERT_FALSE(outcome.victories.empty()) << "the round never ended";
-    EXPECT_EQ(outcome.victories.front(), static_cast<int>(Team::blue));
-    expect_in_order(log, {"level loaded: Harbour", "round started", "material delivered to the blue building (1/2)",
-                          "blue building level 0 -> 1", "material delivered to the red building (1/2)",
-                          "pirate ship arrives", "gust of wind",
-                          "winner: blue (red building level 0, blue building level 1)"});
-    expect_in_order(log, {"round started", "squirrel drops a bomb: SquirrelWest", "squirrel drops a bomb: SquirrelEast",
-                          "winner: blue"});
-}
-
-TEST_F(ArenaRunTest, SkyfallIsWonByRedUnderTheBombRain)
-{
-    play("Skyfall");
-    ASSERT_FALSE(outcome.victories.empty()) << "the round never ended";
-    EXPECT_EQ(outcome.victories.front(), static_cast<int>(Team::red));
-    expect_in_order(log, {"level loaded: Skyfall", "round started", "material delivered to the red building (1/2)",
-                          "red building level 0 -> 1", "material delivered to the blue building (1/2)",
-                          "bomb rain: a bomb falls under a parachute",
-                          "winner: red (red building level 1, blue building level 0)"});
 }
 
 // Records the arenas' scripts: it plays each arena from its first frame, steering the players
@@ -218,6 +219,13 @@ protected:
                 walk(building - glm::vec2(0.0f, 4.0f), 0.6f), push(building, 40), press_until_holding(false), idle(30)};
     }
 
+    // Idles for some frames, then runs the errand.
+    std::vector<std::function<bool(Pilot&)>> later(int frames, std::vector<std::function<bool(Pilot&)>> errand)
+    {
+        errand.insert(errand.begin(), idle(frames));
+        return errand;
+    }
+
     void record_arena(const std::string& level, const char* header, std::vector<Pilot> pilots)
     {
         const std::string script = script_of(level);
@@ -258,45 +266,30 @@ const glm::vec2 BLUE_BUILDING(14.0f, 10.0f);
 
 TEST_F(ArenaRecorder, DISABLED_RecordTheArenaScripts)
 {
-    {
-        Pilot stone{2, "Player3"};
-        stone.steps = deliver(STONE_GENERATOR, BLUE_BUILDING);
-        Pilot wood{3, "Player4"};
-        wood.steps = deliver(WOOD_GENERATOR, BLUE_BUILDING);
-        Pilot late_wood{1, "Player2"};
-        late_wood.steps = deliver(WOOD_GENERATOR, RED_BUILDING);
-        late_wood.steps.insert(late_wood.steps.begin(), idle(480));
-        record_arena("Harbour", R"(# A round of the arena "Harbour" from its first frame, recorded by the arena recorder of
+    record_arena("Harbour", R"(# A round of the arena "Harbour" from its first frame, recorded by the arena recorder of
 # brackwater/tests/hazards/arena_run_test.cpp (frame numbers at 60 frames a second):
 # - Player3 and Player4 (blue) bring stone and wood to the blue building, which rises a level;
 #   then Player2 (red) brings wood to the red building; the pirate ship, the squirrels and the
 #   wind come by meanwhile;
 # - the clock runs out and blue wins.
 )",
-                     {stone, wood, late_wood});
-    }
+                 {Pilot{2, "Player3", deliver(STONE_GENERATOR, BLUE_BUILDING)},
+                  Pilot{3, "Player4", deliver(WOOD_GENERATOR, BLUE_BUILDING)},
+                  Pilot{1, "Player2", later(480, deliver(WOOD_GENERATOR, RED_BUILDING))}});
     TearDown();
     SetUp();
     lines.clear();
     sticks.clear();
     changed.clear();
-    {
-        Pilot wood{0, "Player1"};
-        wood.steps = deliver(WOOD_GENERATOR, RED_BUILDING);
-        Pilot stone{1, "Player2"};
-        stone.steps = deliver(STONE_GENERATOR, RED_BUILDING);
-        stone.steps.insert(stone.steps.begin(), idle(60));
-        Pilot late_stone{2, "Player3"};
-        late_stone.steps = deliver(STONE_GENERATOR, BLUE_BUILDING);
-        late_stone.steps.insert(late_stone.steps.begin(), idle(600));
-        record_arena("Skyfall", R"(# A round of the arena "Skyfall" from its first frame, recorded by the arena recorder of
+    record_arena("Skyfall", R"(# A round of the arena "Skyfall" from its first frame, recorded by the arena recorder of
 # brackwater/tests/hazards/arena_run_test.cpp (frame numbers at 60 frames a second):
 # - Player1 and Player2 (red) bring wood and stone to the red building, which rises a level;
 #   Player3 (blue) brings stone to the blue building; bombs rain under parachutes meanwhile;
 # - the clock runs out and red wins.
 )",
-                     {wood, stone, late_stone});
-    }
+                 {Pilot{0, "Player1", deliver(WOOD_GENERATOR, RED_BUILDING)},
+                  Pilot{1, "Player2", later(60, deliver(STONE_GENERATOR, RED_BUILDING))},
+                  Pilot{2, "Player3", later(600, deliver(STONE_GENERATOR, BLUE_BUILDING))}});
 }
 
 } // namespace

@@ -18,14 +18,6 @@ void HazardScene::prepare_globals()
     random::seed(5489);
 }
 
-core::ObjectPtr HazardScene::spawn(std::string_view archetype, const glm::vec3& position)
-{
-    const auto found = resource::manager::get<core::Archetype>(std::string(archetype));
-    if (!found)
-        throw std::runtime_error("no archetype \"" + std::string(archetype) + "\"");
-    return space().add_object_from_archetype(found, position);
-}
-
 std::size_t HazardScene::count(std::string_view name) const
 {
     std::size_t found = 0;

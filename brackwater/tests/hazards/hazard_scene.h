@@ -19,8 +19,6 @@ protected:
     HazardScene() : Scene("hazards") {}
 
     void prepare_globals() override;
-    // Spawns an archetype (of the data folder or the fixtures) at a position.
-    core::ObjectPtr spawn(std::string_view archetype, const glm::vec3& position);
     // Live objects of the main space with this name (destruction pending counts as gone).
     std::size_t count(std::string_view name) const;
     // Sounds an object's emitter started with this sound key.

@@ -1,4 +1,5 @@
 #include "hazard_scene.h"
+#include "tests/support/headless_imgui.h"
 
 #include "hazards/affected_by_wind.h"
 #include "hazards/hazard_wind.h"
@@ -22,16 +23,8 @@ protected:
     void SetUp() override
     {
         HazardScene::SetUp();
-        ImGui::CreateContext();
-        ImGuiIO& io = ImGui::GetIO();
-        io.DisplaySize = ImVec2(800.0f, 600.0f);
-        io.DeltaTime = 1.0f / 60.0f;
-        io.IniFilename = nullptr;
-        io.KeyMap[ImGuiKey_Enter] = ENTER;
-        unsigned char* pixels = nullptr;
-        int width = 0;
-        int height = 0;
-        io.Fonts->GetTexDataAsRGBA32(&pixels, &width, &height);
+        create_headless_imgui();
+        ImGui::GetIO().KeyMap[ImGuiKey_Enter] = ENTER;
     }
     void TearDown() override
     {

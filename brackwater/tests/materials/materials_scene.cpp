@@ -1,12 +1,7 @@
 #include "materials_scene.h"
 
-#include <corvane/core/archetype.h>
 #include <corvane/physics/rigid_body.h>
 #include <corvane/random/random.h>
-#include <corvane/resource/manager.h>
-
-#include <stdexcept>
-#include <string>
 
 namespace test {
 
@@ -14,14 +9,6 @@ void MaterialsScene::prepare_globals()
 {
     capture_message_boxes();
     random::seed(5489);
-}
-
-core::ObjectPtr MaterialsScene::spawn(std::string_view archetype, const glm::vec3& position)
-{
-    const auto found = resource::manager::get<core::Archetype>(std::string(archetype));
-    if (!found)
-        throw std::runtime_error("no archetype \"" + std::string(archetype) + "\"");
-    return space().add_object_from_archetype(found, position);
 }
 
 core::ObjectPtr MaterialsScene::spawn_material(MaterialType type, const glm::vec3& position, core::ObjectPtr holder)

@@ -38,8 +38,6 @@ protected:
     MaterialsScene() : Scene("materials") {}
 
     void prepare_globals() override;
-    // Spawns an archetype of the data folder at a position.
-    core::ObjectPtr spawn(std::string_view archetype, const glm::vec3& position);
     // Spawns a material of a type lying still at a position, last held by `holder` (may be empty).
     core::ObjectPtr spawn_material(MaterialType type, const glm::vec3& position, core::ObjectPtr holder = nullptr);
 };

@@ -7,6 +7,7 @@
 
 #include <corvane/application/time.h>
 #include <corvane/audio/system.h>
+#include <corvane/core/archetype.h>
 #include <corvane/debug/message_box.h>
 #include <corvane/input/frame.h>
 #include <corvane/resource/manager.h>
@@ -64,6 +65,14 @@ core::GameObject& Scene::add_object(const std::string& json_text)
     core::GameObject& added = space().add_object_from_json(parse_json(json_text, "test object"), "test object");
     space().initialize(*game);
     return added;
+}
+
+core::ObjectPtr Scene::spawn(std::string_view archetype, const glm::vec3& position)
+{
+    const auto found = resource::manager::get<core::Archetype>(std::string(archetype));
+    if (!found)
+        throw std::runtime_error("no archetype \"" + std::string(archetype) + "\"");
+    return space().add_object_from_archetype(found, position);
 }
 
 void Scene::run_frames(std::uint64_t count)

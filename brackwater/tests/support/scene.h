@@ -6,6 +6,7 @@
 #include <corvane/space/game.h>
 #include <corvane/space/space.h>
 
+#include <glm/vec3.hpp>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -38,6 +39,8 @@ protected:
     void load(std::string_view fixture);
     // Builds one more object from a JSON object text and initialises it.
     core::GameObject& add_object(const std::string& json_text);
+    // Spawns an archetype known to the resources at a position; throws when there is none.
+    core::ObjectPtr spawn(std::string_view archetype, const glm::vec3& position);
 
     void run_frame() { game->run_frame(); }
     void run_frames(std::uint64_t count);
