@@ -1,6 +1,8 @@
-// A whole round of the busiest arenas ("Quarry", and "Burrow" with its mole, trebuchet and
-// earthquakes), headless, with four players on the move: frames per second, the speed against
-// real time, heap allocations per frame once the round runs, and the peak memory of the process.
+// A whole round of the busiest arenas, headless, with four players on the move: "Quarry" (the
+// busiest without hazards), "Harbour" (pirate ship, squirrels, wind) and "Burrow" (mole,
+// trebuchet, earthquakes). Frames per second, the speed against real time, heap allocations per
+// frame once the round runs (and per frame in which no object came or went), and the peak
+// memory of the process.
 #include "allocation_counter.h"
 
 #include "flow/demo_log.h"
@@ -57,7 +59,20 @@ double peak_memory_mib()
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
-void BM_BusiestArenaFullRound(benchmark::State& state, const char* arena_key)
+// True when the frame neither created nor removed an object of the space: new objects join at
+// the end of its list, and removed ones leave it.
+struct ObjectWatch {
+    std::size_t count = 0;
+    const core::GameObject* last = nullptr;
+
+    explicit ObjectWatch(const space::Space& space)
+        : count(space.objects().size()), last(count ? space.objects().back().get() : nullptr)
+    {
+    }
+    bool operator==(const ObjectWatch&) const = default;
+};
+
+void BM_BusiestArenaFullRound(benchmark::State& state, const char* level)
 {
     DemoLog::set_sink([](const std::string&) {});
     std::uint64_t total_frames = 0;
@@ -65,6 +80,8 @@ void BM_BusiestArenaFullRound(benchmark::State& state, const char* arena_key)
     double wall_seconds = 0.0;
     std::uint64_t steady_allocations = 0;
     std::uint64_t steady_frames = 0;
+    std::uint64_t quiet_allocations = 0;
+    std::uint64_t quiet_frames = 0;
 
     for (auto _ : state) {
         state.PauseTiming();
@@ -89,33 +106,30 @@ void BM_BusiestArenaFullRound(benchmark::State& state, const char* arena_key)
 
         const auto started = std::chrono::steady_clock::now();
         space::Space& arena = game->main_space();
-        arena.load_level_uninitialized(resource::manager::get<space::Level>(arena_key));
+        arena.load_level_uninitialized(resource::manager::get<space::Level>(level));
         arena.initialize(*game);
         Gameloop* clock = arena.find_object("Timer")->get<Gameloop>();
         std::uint64_t frames = 0;
         std::uint64_t counted_frames = 0;
-        bool counting = false;
         while (!end.over && frames < 60u * 200u) {
             steer(frames);
             // Count once the round runs, until shortly before its end.
             const bool steady = clock->start && clock->elapsed * 60.0f > SETTLING_FRAMES &&
                                 (clock->time_for_round - clock->elapsed) * 60.0f > SETTLING_FRAMES;
-            if (steady && !counting) {
+            const ObjectWatch before(arena);
+            if (steady)
                 allocation_counter::start();
-                counting = true;
-            } else if (!steady && counting) {
-                allocation_counter::stop();
-                counting = false;
-                steady_allocations += allocation_counter::count();
-            }
             game->run_frame();
-            ++frames;
-            if (counting)
+            if (steady) {
+                allocation_counter::stop();
+                steady_allocations += allocation_counter::count();
                 ++counted_frames;
-        }
-        if (counting) {
-            allocation_counter::stop();
-            steady_allocations += allocation_counter::count();
+                if (ObjectWatch(arena) == before) {
+                    quiet_allocations += allocation_counter::count();
+                    ++quiet_frames;
+                }
+            }
+            ++frames;
         }
         wall_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         total_frames += frames;
@@ -135,11 +149,14 @@ void BM_BusiestArenaFullRound(benchmark::State& state, const char* arena_key)
     state.counters["times_real_time"] = simulated_seconds / wall_seconds;
     state.counters["allocations_per_steady_frame"] =
         steady_frames ? static_cast<double>(steady_allocations) / static_cast<double>(steady_frames) : 0.0;
+    state.counters["allocations_per_quiet_frame"] =
+        quiet_frames ? static_cast<double>(quiet_allocations) / static_cast<double>(quiet_frames) : 0.0;
     state.counters["peak_memory_MiB"] = peak_memory_mib();
     DemoLog::set_sink({});
 }
 
 BENCHMARK_CAPTURE(BM_BusiestArenaFullRound, Quarry, "Quarry")->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK_CAPTURE(BM_BusiestArenaFullRound, Harbour, "Harbour")->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK_CAPTURE(BM_BusiestArenaFullRound, Burrow, "Burrow")->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace

@@ -12,6 +12,10 @@
 #include <vector>
 
 class Building;
+class HazardWind;
+class PirateShipAcornSpawner;
+class SpawnRandomBombs;
+class SquirrelBombSpawner;
 struct ItemCrafted;
 struct MaterialGenerated;
 struct MaterialTransformed;
@@ -28,8 +32,9 @@ struct RoundStartEvent;
 
 // The demo's running commentary, kept apart from the game: placed in a level, it writes one
 // line per thing that happens there (the level loaded, players joining, the round starting,
-// materials gathered, refined and delivered, buildings changing level, the winner). The game itself
-// keeps no log: the lines are printed only when the engine's settings ask for it (MARROWICK_LOG=1).
+// materials gathered, refined and delivered, buildings changing level, the winner, the tutorial's
+// steps and the hazards). The game itself keeps no log: the lines are printed only when the
+// engine's settings ask for it (MARROWICK_LOG=1).
 class DemoLog : public core::Component {
     RTTI_DECLARE_TYPE(DemoLog)
     PROPERTY_DECLARE_SERIALIZABLE()
@@ -69,12 +74,28 @@ private:
         std::uint32_t step = 0;
     };
 
+    // A hazard of the level and what it was doing at the last look.
+    template <class H>
+    struct WatchedHazard {
+        core::ObjectPtr object;
+        H* hazard = nullptr;
+        core::ObjectPtr last_ship; // a pirate ship spawner's last ship
+        bool was_moving = false;   // a squirrel's drop
+        float last_timer = 0.0f;   // a bomb rain's or a wind's timer
+    };
+
     static void write(const std::string& line);
     void watch();
     void watch_boards();
+    void find_hazards();
+    void watch_hazards();
 
     std::vector<WatchedBuilding> buildings;
     std::vector<WatchedBoard> boards;
+    std::vector<WatchedHazard<PirateShipAcornSpawner>> ship_spawners;
+    std::vector<WatchedHazard<SquirrelBombSpawner>> squirrels;
+    std::vector<WatchedHazard<SpawnRandomBombs>> bomb_rains;
+    std::vector<WatchedHazard<HazardWind>> winds;
     std::array<std::uint64_t, 2> players{};
     bool winner_told = false;
     GroundHazardWatch ground_hazards;

@@ -35,18 +35,6 @@ struct Sign {
 class Inspectors : public test::FixtureResources {
 protected:
     void frame(const std::function<void()>& body) { gui.frame(body); }
-    // The text one frame of the body shows.
-    std::string shown(const std::function<void()>& body)
-    {
-        std::string text;
-        gui.frame([&] {
-            ImGui::LogToBuffer();
-            body();
-            text = GImGui->LogBuffer.c_str();
-            ImGui::LogFinish();
-        });
-        return text;
-    }
     // The centre of a row of the open combo's list (the list of a combo with a filter box).
     static ImVec2 combo_row(int row)
     {
@@ -114,7 +102,7 @@ TEST_F(Inspectors, AReferenceShowsItsListedKeyOrNull)
     };
     for (Case c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string text = shown([&] { PropertyTraits<resource::Interface<Model>>::to_gui(c.reference, "Model"); });
+        const std::string text = gui.logged([&] { PropertyTraits<resource::Interface<Model>>::to_gui(c.reference, "Model"); });
         EXPECT_NE(text.find(c.shows), std::string::npos) << text;
         EXPECT_EQ(text.find(c.hides), std::string::npos) << text;
     }

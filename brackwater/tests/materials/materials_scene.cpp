@@ -1,12 +1,7 @@
 #include "materials_scene.h"
 
-#include <corvane/core/archetype.h>
 #include <corvane/physics/rigid_body.h>
 #include <corvane/random/random.h>
-#include <corvane/resource/manager.h>
-
-#include <stdexcept>
-#include <string>
 
 namespace test {
 

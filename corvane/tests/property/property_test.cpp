@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -44,6 +45,28 @@ PROPERTY_REGISTER(Derived)
 {
     property::add_base_class<Derived, Base>(Derived::PROPERTIES, "Base");
     property::add_property(Derived::PROPERTIES, "minOffset", &Derived::minOffset);
+}
+
+// A row whose inspector also sees its whole object: it notes what it was given and reports a
+// change when the object's reading is high.
+struct Gauge : property::Serializable {
+    PROPERTY_DECLARE_SERIALIZABLE()
+    bool mEnabled = false;
+    float reading = 0.0f; // run-time state, shown by the "Enabled" row
+};
+struct GaugeRow {
+    const bool* value = nullptr;
+    std::string label;
+    const Gauge* owner = nullptr;
+};
+GaugeRow last_gauge_row;
+PROPERTY_REGISTER(Gauge)
+{
+    property::add_property_with_owner_inspector(Gauge::PROPERTIES, "mEnabled", &Gauge::mEnabled,
+                                                [](bool& enabled, const char* label, Gauge& owner) {
+                                                    last_gauge_row = {&enabled, label, &owner};
+                                                    return owner.reading > 1.0f;
+                                                });
 }
 
 TEST(TypeTest, RecordsAreFoundByExactNameAndKnowTheirBases)
@@ -212,6 +235,26 @@ class InspectorTest : public ::testing::Test {
 protected:
     test::HeadlessInspector inspector;
 };
+
+TEST_F(InspectorTest, AnOwnerInspectorGetsItsValueLabelAndObjectAndKeepsTheJsonForm)
+{
+    Gauge gauge;
+    last_gauge_row = {};
+    EXPECT_FALSE(gauge.to_gui(nullptr));
+    EXPECT_EQ(last_gauge_row.value, &gauge.mEnabled);
+    EXPECT_EQ(last_gauge_row.label, "Enabled");
+    EXPECT_EQ(last_gauge_row.owner, &gauge);
+    gauge.reading = 2.0f;
+    EXPECT_TRUE(gauge.to_gui(nullptr)) << "the row's answer is the list's";
+
+    Json::Value object(Json::objectValue);
+    object["Enabled"] = true;
+    gauge.from_json(object);
+    EXPECT_TRUE(gauge.mEnabled);
+    Json::Value written;
+    gauge.to_json(written);
+    EXPECT_EQ(written, object);
+}
 
 TEST_F(InspectorTest, AClosedTreeNodeShowsNothingAndAnUnlabelledObjectShowsItsRows)
 {

@@ -32,6 +32,18 @@ void HeadlessGui::frame(const std::function<void()>& body)
     ImGui::Render();
 }
 
+std::string HeadlessGui::logged(const std::function<void()>& body)
+{
+    std::string text;
+    frame([&] {
+        ImGui::LogToBuffer();
+        body();
+        text = GImGui->LogBuffer.c_str();
+        ImGui::LogFinish();
+    });
+    return text;
+}
+
 void HeadlessGui::click(ImVec2 position, const std::function<void()>& body)
 {
     ImGuiIO& io = ImGui::GetIO();

@@ -3,6 +3,7 @@
 #include <imgui.h>
 
 #include <functional>
+#include <string>
 
 struct ImGuiWindow;
 
@@ -19,6 +20,8 @@ public:
     HeadlessGui& operator=(const HeadlessGui&) = delete;
 
     void frame(const std::function<void()>& body);
+    // One frame; the text the body wrote, as ImGui logs it.
+    std::string logged(const std::function<void()>& body);
     // Press in one frame and release in the next, with the mouse at position.
     void click(ImVec2 position, const std::function<void()>& body);
     // Key down for one frame, up in the next.

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 #include <imgui.h>
 
@@ -16,12 +17,23 @@ template <class T>
 using Writer = std::function<void(Json::Value&, const T&)>;
 template <class T>
 using Inspector = std::function<bool(T&, const char*)>;
+// An inspector row that also sees the object the value belongs to, for a row that shows more
+// than its own value (read-only state beside a check box, say).
+template <class T, class C>
+using OwnerInspector = std::function<bool(T&, const char*, C&)>;
 
 // A member of type T of class C.
 template <class T, class C>
 class Property final : public IProperty {
 public:
     Property(const char* key, T C::*member, Writer<T> writer, Reader<T> reader, Inspector<T> inspector)
+        : Property(key, member, std::move(writer), std::move(reader),
+                   OwnerInspector<T, C>([inspector = std::move(inspector)](T& value, const char* label, C&) {
+                       return inspector(value, label);
+                   }))
+    {
+    }
+    Property(const char* key, T C::*member, Writer<T> writer, Reader<T> reader, OwnerInspector<T, C> inspector)
         : IProperty(key), mMember(member), mWriter(std::move(writer)), mReader(std::move(reader)),
           mInspector(std::move(inspector))
     {
@@ -35,13 +47,17 @@ public:
     {
         mWriter(object[name()], static_cast<const C&>(owner).*mMember);
     }
-    bool to_gui(Serializable& owner) const override { return mInspector(static_cast<C&>(owner).*mMember, name()); }
+    bool to_gui(Serializable& owner) const override
+    {
+        C& object = static_cast<C&>(owner);
+        return mInspector(object.*mMember, name(), object);
+    }
 
 private:
     T C::*mMember;
     Writer<T> mWriter;
     Reader<T> mReader;
-    Inspector<T> mInspector;
+    OwnerInspector<T, C> mInspector;
 };
 
 // The properties of a base class of the program, written flat into the derived object.
@@ -131,6 +147,16 @@ void add_property(PropertyVector& list, const char* member_name, T C::*member, W
         inspector = &PropertyTraits<T>::to_gui;
     list.append(std::make_unique<Property<T, C>>(key_of(member_name), member, std::move(writer), std::move(reader),
                                                  std::move(inspector)));
+}
+
+// Appends a member whose inspector row also receives the owning object; reading and writing
+// are T's traits.
+template <class C, class T>
+void add_property_with_owner_inspector(PropertyVector& list, const char* member_name, T C::*member,
+                                       std::type_identity_t<OwnerInspector<T, C>> inspector)
+{
+    list.append(std::make_unique<Property<T, C>>(key_of(member_name), member, Writer<T>(&PropertyTraits<T>::to_json),
+                                                 Reader<T>(&PropertyTraits<T>::from_json), std::move(inspector)));
 }
 
 // The base-class entry, always first in the owning class's list.

@@ -1,0 +1,71 @@
+#include "hazards/pirate_ship.h"
+
+#include "player/missing_object_report.h"
+
+#include <corvane/application/time.h>
+#include <corvane/audio/sound_emitter.h>
+#include <corvane/core/game_object.h>
+#include <corvane/space/space.h>
+
+RTTI_DEFINE_TYPE(PirateShip, core::Component);
+REQUIRE_COMPONENT(PirateShip, audio::SoundEmitter);
+PROPERTY_REGISTER(PirateShip)
+{
+    using S = PirateShip;
+    property::add_property(S::PROPERTIES, "mMovementAxis", &S::mMovementAxis);
+    property::add_property(S::PROPERTIES, "mMinPos", &S::mMinPos);
+    property::add_property(S::PROPERTIES, "mMaxPos", &S::mMaxPos);
+    property::add_property(S::PROPERTIES, "mVelocity", &S::mVelocity);
+    property::add_property(S::PROPERTIES, "mBombStartPos", &S::mBombStartPos);
+    property::add_property(S::PROPERTIES, "mBombEndPos", &S::mBombEndPos);
+    property::add_property(S::PROPERTIES, "mBombSpawnerArchetype", &S::mBombSpawnerArchetype);
+    property::add_property(S::PROPERTIES, "mEvilLaughSound", &S::mEvilLaughSound);
+}
+
+float& PirateShip::coordinate() const
+{
+    return owner().transform().position[static_cast<int>(mMovementAxis.value)];
+}
+
+void PirateShip::initialize()
+{
+    coordinate() = mMinPos;
+    // A ship that never reaches MaxPos would stay for good, and every period adds another.
+    if (mVelocity <= 0.0f) {
+        report_missing_object("pirate ship velocity",
+                              "The pirate ship \"" + owner().name() +
+                                  "\" has a Velocity of 0 or less and would never reach its MaxPos: it is removed.");
+        owner().destroy();
+    }
+}
+
+void PirateShip::update()
+{
+    float& position = coordinate();
+    position += Time::dt * mVelocity;
+    const float p = position;
+    // The rest of the frame still runs: the spawner goes with the ship at the end of it.
+    if (p >= mMaxPos)
+        owner().destroy();
+    if (!bomb_spawner && mBombStartPos <= p && p < mBombEndPos)
+        take_bomb_spawner(p);
+    if (bomb_spawner && p >= mBombEndPos)
+        bomb_spawner->destroy();
+}
+
+void PirateShip::take_bomb_spawner(float position)
+{
+    core::GameObject& ship = owner();
+    bomb_spawner = space().add_object_from_archetype(mBombSpawnerArchetype);
+    if (!bomb_spawner) {
+        report_missing_object("pirate ship bomb spawner",
+                              "The pirate ship \"" + ship.name() +
+                                  "\" has no \"BombSpawnerArchetype\" it can create: it sails without bombs.");
+        return;
+    }
+    bomb_spawner->transform().position[static_cast<int>(mMovementAxis.value)] = position;
+    // Travels with the ship from now on.
+    ship.add_child_and_keep_world_transform(*bomb_spawner);
+    if (auto* emitter = ship.get<audio::SoundEmitter>())
+        emitter->play(mEvilLaughSound);
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "framework/registration.h"
+#include "framework/resource_types.h"
+
+#include <corvane/audio/sound_data.h>
+
+// Bomb rain over the box of its object's world position and scale: every Period a bomb appears
+// at a random x and z inside the box, at the height YOffset, optionally under a parachute.
+class SpawnRandomBombs : public core::Component {
+    RTTI_DECLARE_TYPE(SpawnRandomBombs)
+    PROPERTY_DECLARE_SERIALIZABLE()
+
+public:
+    void update() override;
+
+    float mPeriod = 60.0f;       // seconds between two bombs; 0 or less: none
+    float mYOffset = 15.0f;      // the bombs' height (a world y, not added to anything)
+    float mBombDuration = 45.0f; // fuse written into each bomb
+    bool mUseParachute = true;
+    resource::Interface<core::Archetype> mBomb;      // with a Bomb
+    resource::Interface<core::Archetype> mParachute; // with a Parachute; its position is an offset from the bomb
+    audio::SoundData mBombGenerationSound;
+
+    float timer = 0.0f; // since the last bomb
+
+private:
+    void drop_bomb();
+    void hang_parachute(core::GameObject& bomb);
+};
