@@ -119,6 +119,7 @@ Component* GameObject::attach(std::unique_ptr<Component> component)
 {
     component->mOwner = this;
     mComponents.push_back(std::move(component));
+    detail::structure_changed();
     return mComponents.back().get();
 }
 
@@ -153,6 +154,7 @@ void GameObject::add_missing_requirements()
         // Placed before the one that needs it, so it is initialised first; its own
         // requirements are checked next, at the same position.
         mComponents.insert(mComponents.begin() + static_cast<std::ptrdiff_t>(i), std::move(made));
+        detail::structure_changed();
     }
 }
 
@@ -246,7 +248,8 @@ void GameObject::clear_action_queues()
 
 void GameObject::update_action_queues()
 {
-    if (mUpdatingQueues)
+    // Retired queues only exist during an update, so an object without queues has nothing to do.
+    if (mUpdatingQueues || mActionQueues.empty())
         return;
     mUpdatingQueues = true;
     // Queues added while these run start from the next frame.

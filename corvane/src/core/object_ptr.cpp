@@ -12,14 +12,13 @@ namespace core {
 
 namespace detail {
 
+ObjectSlots object_slots;
+
 namespace {
-struct Slot {
-    GameObject* object = nullptr;
-    std::uint32_t generation = 1;
-};
 struct Registry {
-    std::vector<Slot> slots;
+    std::vector<ObjectSlot> slots;
     std::vector<std::uint32_t> free_slots;
+    std::uint64_t structure_version = 0;
 };
 Registry& registry()
 {
@@ -31,8 +30,10 @@ Registry& registry()
 std::uint32_t register_object(GameObject* object)
 {
     Registry& r = registry();
+    ++r.structure_version;
     if (r.free_slots.empty()) {
-        r.slots.push_back(Slot{object, 1});
+        r.slots.push_back(ObjectSlot{object, 1});
+        object_slots = {r.slots.data(), r.slots.size()};
         return static_cast<std::uint32_t>(r.slots.size() - 1);
     }
     const std::uint32_t slot = r.free_slots.back();
@@ -44,24 +45,22 @@ std::uint32_t register_object(GameObject* object)
 void unregister_object(std::uint32_t slot)
 {
     Registry& r = registry();
-    Slot& entry = r.slots[slot];
+    ++r.structure_version;
+    ObjectSlot& entry = r.slots[slot];
     entry.object = nullptr;
     if (++entry.generation == 0)
         entry.generation = 1;
     r.free_slots.push_back(slot);
 }
 
-std::uint32_t generation_of(std::uint32_t slot)
+std::uint64_t structure_version()
 {
-    return registry().slots[slot].generation;
+    return registry().structure_version;
 }
 
-GameObject* find_object(std::uint32_t slot, std::uint32_t generation)
+void structure_changed()
 {
-    const Registry& r = registry();
-    if (generation == 0 || slot >= r.slots.size() || r.slots[slot].generation != generation)
-        return nullptr;
-    return r.slots[slot].object;
+    ++registry().structure_version;
 }
 
 } // namespace detail
@@ -70,13 +69,7 @@ ObjectPtr::ObjectPtr(const GameObject* object)
 {
     if (!object)
         return;
-    mSlot = object->mSlot;
-    mGeneration = detail::generation_of(mSlot);
-}
-
-GameObject* ObjectPtr::get() const
-{
-    return detail::find_object(mSlot, mGeneration);
+    *this = in_slot(object->mSlot);
 }
 
 GameObject& ObjectPtr::operator*() const

@@ -8,11 +8,14 @@ class GameObject;
 
 namespace core::detail {
 
-// Live objects by slot; a slot's generation changes when its object goes, so old handles
-// miss. Slots are reused, generations never go back to 0.
+// Live objects by slot (object_slots, read by the handles); a slot's generation changes when
+// its object goes, so old handles miss. Slots are reused, generations never go back to 0.
 std::uint32_t register_object(GameObject* object);
 void unregister_object(std::uint32_t slot);
-std::uint32_t generation_of(std::uint32_t slot);
-GameObject* find_object(std::uint32_t slot, std::uint32_t generation);
+
+// Changes whenever an object comes or goes or an object gains a component, so that lists
+// built by walking the objects' components know when to walk them anew.
+std::uint64_t structure_version();
+void structure_changed();
 
 } // namespace core::detail

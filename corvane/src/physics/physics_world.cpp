@@ -9,11 +9,13 @@
 #include <corvane/physics/rigid_body.h>
 #include <corvane/space/space.h>
 
+#include "../core/object_registry.h"
+#include "broad_phase.h"
+
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
 #include <algorithm>
-#include <typeinfo>
 
 namespace phy {
 
@@ -32,13 +34,23 @@ bool is_ancestor(const core::GameObject& ancestor, const core::GameObject& objec
     return false;
 }
 
-// An object's parts (its own colliders and its descendants') never collide with each other.
-bool can_meet(const collision::Collider& a, const collision::Collider& b)
+const core::GameObject* root_of(const core::GameObject& object)
 {
-    const core::GameObject& first = a.owner();
-    const core::GameObject& second = b.owner();
-    return &first != &second && !is_ancestor(first, second) && !is_ancestor(second, first) &&
-           collision::groups::collides(a.collision_group(), b.collision_group());
+    const core::GameObject* root = &object;
+    while (root->parent())
+        root = root->parent();
+    return root;
+}
+
+// An object's parts (its own colliders and its descendants') never collide with each other.
+// Objects of different families never are each other's ancestors.
+template <class P>
+bool can_meet(const P& a, const P& b)
+{
+    if (a.root == b.root &&
+        (a.owner == b.owner || is_ancestor(*a.owner, *b.owner) || is_ancestor(*b.owner, *a.owner)))
+        return false;
+    return collision::groups::collides(a.group, b.group);
 }
 
 // The body that the world moves, or null; body is the object's first rigid body, if any.
@@ -65,13 +77,6 @@ void move_by(core::GameObject& object, const glm::vec3& displacement)
     object.set_world_transform(world);
 }
 
-// The collider behind a component, or null; compares type records, not C++ type names.
-collision::Collider* as_collider(core::Component& component)
-{
-    return component.type().is_derived_from(collision::Collider::TYPE) ? static_cast<collision::Collider*>(&component)
-                                                                       : nullptr;
-}
-
 // True when two boxes cannot push each other apart; the same sums as the box check, so a
 // pair it rejects is one the full check would find not penetrating.
 bool boxes_apart(const collision::Shape& a, const collision::Shape& b)
@@ -82,6 +87,37 @@ bool boxes_apart(const collision::Shape& a, const collision::Shape& b)
     const glm::vec3 overlap = a.half_extents + b.half_extents - glm::abs(distance);
     return overlap.x <= 0.0f || overlap.y <= 0.0f || overlap.z <= 0.0f;
 }
+
+// Bounds grown by a margin, plus a little more far from the origin, where rounding is coarser.
+collision::AABB grown(const collision::AABB& box, float margin)
+{
+    const glm::vec3 magnitude = glm::max(glm::abs(box.min), glm::abs(box.max));
+    const float reach = margin + 1e-5f * std::max(magnitude.x, std::max(magnitude.y, magnitude.z));
+    collision::AABB result;
+    result.min = box.min - reach;
+    result.max = box.max + reach;
+    return result;
+}
+
+collision::AABB bounds_of(const collision::Shape& shape)
+{
+    return collision::AABB::from_corners(shape.centre - shape.half_extents, shape.centre + shape.half_extents);
+}
+
+bool contains(const collision::AABB& outer, const collision::AABB& inner)
+{
+    for (int axis = 0; axis < 3; ++axis)
+        if (!(outer.min[axis] <= inner.min[axis] && inner.max[axis] <= outer.max[axis]))
+            return false;
+    return true;
+}
+
+// Shapes whose bounds are further apart than this never touch: the overlap tests allow
+// contact_tolerance, the rest is room for rounding.
+constexpr float near_margin = collision::check::contact_tolerance + 0.01f;
+// A solid is filed in the broad phase with this much room around it, so that most pushes
+// leave it inside its filing.
+constexpr float filing_margin = 0.1f;
 
 collision::Contact mirrored(const collision::Contact& contact)
 {
@@ -94,8 +130,8 @@ collision::Contact mirrored(const collision::Contact& contact)
 template <class E>
 void deliver_both(collision::Collider& first, collision::Collider& second, const collision::Contact& contact)
 {
-    first.owner().event_handler().handle(E(first, second, contact), typeid(E));
-    second.owner().event_handler().handle(E(second, first, mirrored(contact)), typeid(E));
+    first.owner().event_handler().handle(E(first, second, contact));
+    second.owner().event_handler().handle(E(second, first, mirrored(contact)));
 }
 
 // Like deliver_both, but stops once a handler has switched either side off.
@@ -105,56 +141,139 @@ void deliver_both_while_active(collision::Collider& first, collision::Collider& 
 {
     if (!(first.is_active() && second.is_active()))
         return;
-    first.owner().event_handler().handle(E(first, second, contact), typeid(E));
+    first.owner().event_handler().handle(E(first, second, contact));
     if (!(first.is_active() && second.is_active()))
         return;
-    second.owner().event_handler().handle(E(second, first, mirrored(contact)), typeid(E));
+    second.owner().event_handler().handle(E(second, first, mirrored(contact)));
 }
 
 } // namespace
 
-PhysicsWorld::PhysicsWorld(space::Space& space) : mSpace(&space) {}
+PhysicsWorld::PhysicsWorld(space::Space& space)
+    : mSpace(&space), mBroadPhase(std::make_unique<detail::BroadPhase>())
+{
+}
 
 PhysicsWorld::~PhysicsWorld() = default;
 
-void PhysicsWorld::gather_bodies_and_solids()
+void PhysicsWorld::collect_members()
 {
-    mBodies.clear();
-    mSolids.clear();
-    // Solids in object creation order, then component order; a body's own follow each other.
-    // One pass over the components finds both the colliders and the body that moves them.
+    if (mMembersVersion == core::detail::structure_version())
+        return;
+    mMembers.clear();
+    mMovers.clear();
+    // Colliders in object creation order, then component order. One pass over the components
+    // finds both the colliders and the body that moves them.
     for (const auto& object : mSpace->objects()) {
-        const std::size_t first_solid = mSolids.size();
+        const std::size_t first_member = mMembers.size();
         RigidBody* first_body = nullptr;
         for (const auto& component : object->components()) {
             const rtti::Type& type = component->type();
-            if (type.is_derived_from(collision::Collider::TYPE)) {
-                auto* collider = static_cast<collision::Collider*>(component.get());
-                if (collider->is_active() && !collider->is_ghost())
-                    mSolids.push_back({collider, object.get(), -1, {}});
-            } else if (!first_body && type.is_derived_from(RigidBody::TYPE)) {
+            if (type.is_derived_from(collision::Collider::TYPE))
+                mMembers.push_back(static_cast<collision::Collider*>(component.get()));
+            else if (!first_body && type.is_derived_from(RigidBody::TYPE))
                 first_body = static_cast<RigidBody*>(component.get());
-            }
         }
-        if (RigidBody* body = moving_body(*object, first_body)) {
-            for (std::size_t i = first_solid; i < mSolids.size(); ++i)
-                mSolids[i].body = static_cast<std::ptrdiff_t>(mBodies.size());
-            mBodies.push_back({body, object.get(), first_solid, mSolids.size(), false});
+        if (first_body)
+            mMovers.push_back({first_body, object.get(), first_member, mMembers.size()});
+    }
+    mMembersVersion = core::detail::structure_version();
+}
+
+PhysicsWorld::Party PhysicsWorld::party_of(collision::Collider& collider)
+{
+    core::GameObject& owner = collider.owner();
+    return {&collider, &owner, root_of(owner), collider.collision_group()};
+}
+
+void PhysicsWorld::gather_bodies_and_solids()
+{
+    collect_members();
+    mBodies.clear();
+    mSolids.clear();
+    // Solids in member order; a body's own follow each other.
+    const auto add_solids = [this](std::size_t& member, std::size_t end, std::ptrdiff_t body) {
+        for (; member < end; ++member) {
+            collision::Collider* collider = mMembers[member];
+            if (collider->is_active() && !collider->is_ghost())
+                mSolids.push_back({party_of(*collider), body, {}});
         }
+    };
+    std::size_t member = 0;
+    for (const Mover& mover : mMovers) {
+        add_solids(member, mover.first_member, -1);
+        RigidBody* body = moving_body(*mover.object, mover.body);
+        const std::size_t first_solid = mSolids.size();
+        add_solids(member, mover.end_member, body ? static_cast<std::ptrdiff_t>(mBodies.size()) : -1);
+        if (body)
+            mBodies.push_back({body, mover.object, first_solid, mSolids.size(), false});
+    }
+    add_solids(member, mMembers.size(), -1);
+}
+
+void PhysicsWorld::refresh_shape(std::size_t solid_index)
+{
+    Solid& solid = mSolids[solid_index];
+    solid.shape = solid.party.collider->world_shape();
+    const collision::AABB bounds = bounds_of(solid.shape);
+    if (!contains(mBroadPhase->box(solid_index), bounds)) {
+        const collision::AABB filing = grown(bounds, filing_margin);
+        mBroadPhase->move(solid_index, filing);
+        mRefiled = true;
+        // The candidates kept for this solid and for the solids that may now reach it are
+        // looked up anew.
+        mKept[solid_index].known = false;
+        mReached.clear();
+        mBroadPhase->query(grown(filing, 2.0f * near_margin), mReached);
+        for (const std::size_t reached : mReached)
+            mKept[reached].known = false;
     }
 }
 
 void PhysicsWorld::refresh_shapes(std::size_t body_index)
 {
-    const MovingBody& moved = mBodies[body_index];
+    MovingBody& moved = mBodies[body_index];
     if (moved.object->children().empty()) {
         for (std::size_t i = moved.first_solid; i < moved.end_solid; ++i)
-            mSolids[i].shape = mSolids[i].collider->world_shape();
+            refresh_shape(i);
         return;
     }
-    for (Solid& solid : mSolids)
-        if (solid.owner == moved.object || is_ancestor(*moved.object, *solid.owner))
-            solid.shape = solid.collider->world_shape();
+    // The solids of the object and its descendants, found once per step.
+    if (!moved.family_known) {
+        moved.first_family = mFamilies.size();
+        for (std::size_t i = 0; i < mSolids.size(); ++i)
+            if (mSolids[i].party.owner == moved.object || is_ancestor(*moved.object, *mSolids[i].party.owner))
+                mFamilies.push_back(i);
+        moved.end_family = mFamilies.size();
+        moved.family_known = true;
+    }
+    for (std::size_t i = moved.first_family; i < moved.end_family; ++i)
+        refresh_shape(mFamilies[i]);
+}
+
+void PhysicsWorld::find_candidates(std::size_t solid_index, std::size_t from)
+{
+    mCandidates.clear();
+    const collision::AABB reach = grown(mBroadPhase->box(solid_index), near_margin);
+    // A whole walk's candidates are kept for the next passes, until a solid is filed anew
+    // within reach.
+    KeptCandidates& kept = mKept[solid_index];
+    if (from == 0 && kept.known) {
+        const auto first = mKeptPool.begin() + static_cast<std::ptrdiff_t>(kept.first);
+        mCandidates.assign(first, first + static_cast<std::ptrdiff_t>(kept.count));
+        return;
+    }
+    mBroadPhase->query(reach, mCandidates);
+    // Two oriented boxes can be reported touching beyond what their bounds tell.
+    if (mSolids[solid_index].shape.kind == collision::Shape::Kind::oriented_box)
+        mCandidates.insert(mCandidates.end(), mOriented.begin(), mOriented.end());
+    std::erase_if(mCandidates, [from](std::size_t index) { return index < from; });
+    std::sort(mCandidates.begin(), mCandidates.end());
+    mCandidates.erase(std::unique(mCandidates.begin(), mCandidates.end()), mCandidates.end());
+    if (from == 0) {
+        kept = {true, mKeptPool.size(), mCandidates.size()};
+        mKeptPool.insert(mKeptPool.end(), mCandidates.begin(), mCandidates.end());
+    }
 }
 
 void PhysicsWorld::step(float dt)
@@ -165,16 +284,42 @@ void PhysicsWorld::step(float dt)
         moving.body->mVelocity += mGravity * moving.body->mGravityScale * dt;
         move_by(*moving.object, moving.body->mVelocity * dt);
     }
-    for (Solid& solid : mSolids)
-        solid.shape = solid.collider->world_shape();
+    mFiled.clear();
+    mOriented.clear();
+    for (std::size_t i = 0; i < mSolids.size(); ++i) {
+        Solid& solid = mSolids[i];
+        solid.shape = solid.party.collider->world_shape();
+        mFiled.push_back(grown(bounds_of(solid.shape), filing_margin));
+        if (solid.shape.kind == collision::Shape::Kind::oriented_box)
+            mOriented.push_back(i);
+    }
+    mBroadPhase->build(mFiled);
+    mFamilies.clear();
+    mKept.assign(mSolids.size(), KeptCandidates{});
+    mKeptPool.clear();
 
+    // Each solid of each body meets the solids near it in the order of the solids, as a walk
+    // over all of them would: a push moves shapes that later tests see, and when it moves one
+    // out of its filing, the rest of the walk is looked up anew.
     for (int iteration = 0; iteration < resolve_iterations; ++iteration)
         for (std::size_t body_index = 0; body_index < mBodies.size(); ++body_index) {
             MovingBody& moving = mBodies[body_index];
-            for (std::size_t own_index = moving.first_solid; own_index < moving.end_solid; ++own_index)
-                for (const Solid& other : mSolids) {
+            for (std::size_t own_index = moving.first_solid; own_index < moving.end_solid; ++own_index) {
+                find_candidates(own_index, 0);
+                std::size_t next = 0;
+                std::size_t after = 0; // solids from this index on are still to be met
+                while (next < mCandidates.size() || mRefiled) {
+                    if (mRefiled) {
+                        mRefiled = false;
+                        find_candidates(own_index, after);
+                        next = 0;
+                        continue;
+                    }
+                    const std::size_t other_index = mCandidates[next++];
+                    after = other_index + 1;
                     const Solid& own = mSolids[own_index];
-                    if (boxes_apart(own.shape, other.shape) || !can_meet(*own.collider, *other.collider))
+                    const Solid& other = mSolids[other_index];
+                    if (boxes_apart(own.shape, other.shape) || !can_meet(own.party, other.party))
                         continue;
                     const auto contact = collision::check::overlap(own.shape, other.shape);
                     if (!contact || contact->penetration <= 0.0f)
@@ -193,17 +338,17 @@ void PhysicsWorld::step(float dt)
                         continue;
                     }
                     // Two moving bodies share the push and meet inelastically, by mass.
-                    const auto other_index = static_cast<std::size_t>(other.body);
-                    RigidBody* other_body = mBodies[other_index].body;
+                    const auto other_body_index = static_cast<std::size_t>(other.body);
+                    RigidBody* other_body = mBodies[other_body_index].body;
                     float own_share = inverse_mass(*moving.body);
                     float other_share = inverse_mass(*other_body);
                     if (own_share + other_share <= 0.0f)
                         own_share = other_share = 1.0f;
                     const float total = own_share + other_share;
                     move_by(*moving.object, out * (contact->penetration * own_share / total));
-                    move_by(*other.owner, -out * (contact->penetration * other_share / total));
+                    move_by(*other.party.owner, -out * (contact->penetration * other_share / total));
                     refresh_shapes(body_index);
-                    refresh_shapes(other_index);
+                    refresh_shapes(other_body_index);
                     const float approach = glm::dot(velocity - other_body->mVelocity, out);
                     if (approach < 0.0f) {
                         const float impulse = -approach / total;
@@ -213,8 +358,9 @@ void PhysicsWorld::step(float dt)
                     if (out.y >= ground_normal_y)
                         moving.grounded = true;
                     else if (-out.y >= ground_normal_y)
-                        mBodies[other_index].grounded = true;
+                        mBodies[other_body_index].grounded = true;
                 }
+            }
         }
 
     const float slowdown = glm::length(mGravity) * dt;
@@ -233,80 +379,88 @@ void PhysicsWorld::step(float dt)
 
 void PhysicsWorld::dispatch_collision_events()
 {
+    collect_members();
     mParticipants.clear();
-    for (const auto& object : mSpace->objects())
-        for (const auto& component : object->components()) {
-            collision::Collider* collider = as_collider(*component);
-            if (collider && collider->is_active()) {
-                const collision::Shape shape = collider->world_shape();
-                mParticipants.push_back({collider, shape,
-                                         collision::AABB::from_corners(shape.centre - shape.half_extents,
-                                                                       shape.centre + shape.half_extents)});
-            }
+    for (collision::Collider* collider : mMembers)
+        if (collider->is_active()) {
+            const collision::Shape shape = collider->world_shape();
+            mParticipants.push_back({party_of(*collider), shape, bounds_of(shape)});
         }
     const auto& colliders = mParticipants;
 
-    // Sweep along x over the boxes around the shapes; pairs keep the colliders' order.
-    mSweep.clear();
-    for (std::size_t i = 0; i < colliders.size(); ++i)
-        mSweep.push_back({i, colliders[i].bounds.min.x, colliders[i].bounds.max.x});
-    std::sort(mSweep.begin(), mSweep.end(), [](const SweepEntry& a, const SweepEntry& b) { return a.min_x < b.min_x; });
+    // Near pairs from the broad phase, then in the colliders' order, each first before second.
+    // A pair is tested when its bounds come within the tolerance along x, as a sweep along x
+    // finds them. Two oriented boxes can be reported touching beyond what their bounds tell,
+    // so those pairs are all tested.
+    mFiled.clear();
+    mOriented.clear();
+    for (std::size_t i = 0; i < colliders.size(); ++i) {
+        mFiled.push_back(grown(colliders[i].bounds, near_margin));
+        if (colliders[i].shape.kind == collision::Shape::Kind::oriented_box)
+            mOriented.push_back(i);
+    }
+    mBroadPhase->build(mFiled);
+    mNearPairs.clear();
+    mBroadPhase->pairs(mNearPairs);
+    const auto oriented = [&](std::size_t index) {
+        return colliders[index].shape.kind == collision::Shape::Kind::oriented_box;
+    };
+    std::erase_if(mNearPairs, [&](const auto& pair) { return oriented(pair.first) && oriented(pair.second); });
+    for (std::size_t i = 0; i < mOriented.size(); ++i)
+        for (std::size_t j = i + 1; j < mOriented.size(); ++j)
+            mNearPairs.emplace_back(mOriented[i], mOriented[j]);
+    std::sort(mNearPairs.begin(), mNearPairs.end());
 
+    constexpr float tolerance = collision::check::contact_tolerance;
     mFound.clear();
-    for (std::size_t i = 0; i < mSweep.size(); ++i)
-        for (std::size_t j = i + 1; j < mSweep.size(); ++j) {
-            if (mSweep[j].min_x > mSweep[i].max_x + collision::check::contact_tolerance)
-                break;
-            std::size_t first = mSweep[i].index;
-            std::size_t second = mSweep[j].index;
-            if (first > second)
-                std::swap(first, second);
-            if (!can_meet(*colliders[first].collider, *colliders[second].collider))
-                continue;
-            if (auto contact = collision::check::overlap(colliders[first].shape, colliders[second].shape))
-                mFound.push_back({first, second, *contact});
-        }
-    std::sort(mFound.begin(), mFound.end(), [](const FoundPair& a, const FoundPair& b) {
-        return a.first != b.first ? a.first < b.first : a.second < b.second;
-    });
+    for (const auto& [first, second] : mNearPairs) {
+        const Participant& one = colliders[first];
+        const Participant& two = colliders[second];
+        if (two.bounds.min.x > one.bounds.max.x + tolerance || one.bounds.min.x > two.bounds.max.x + tolerance)
+            continue;
+        if (!can_meet(one.party, two.party))
+            continue;
+        if (auto contact = collision::check::overlap(one.shape, two.shape))
+            mFound.push_back({first, second, *contact, false});
+    }
 
     const auto key_of = [](const collision::Collider& a, const collision::Collider& b) {
         return PairKey(std::min(a.id(), b.id()), std::max(a.id(), b.id()));
     };
 
-    // Contacts that parted since the last dispatch, in key order.
+    // This frame's pairs by key, met with last frame's contacts (also by key) in one walk: the
+    // contacts that parted since end, in key order, and this frame's pairs become the contacts.
     mFoundKeys.clear();
-    for (const FoundPair& pair : mFound)
-        mFoundKeys.push_back(key_of(*colliders[pair.first].collider, *colliders[pair.second].collider));
+    for (std::size_t i = 0; i < mFound.size(); ++i)
+        mFoundKeys.emplace_back(key_of(*colliders[mFound[i].first].party.collider, *colliders[mFound[i].second].party.collider), i);
     std::sort(mFoundKeys.begin(), mFoundKeys.end());
     mStill.clear();
     mEnding.clear();
-    for (KeyedContact& entry : mContacts) {
-        if (std::binary_search(mFoundKeys.begin(), mFoundKeys.end(), entry.key))
-            mStill.push_back(entry);
-        else
-            mEnding.push_back(entry.record);
+    auto last = mContacts.begin();
+    for (const auto& [key, index] : mFoundKeys) {
+        for (; last != mContacts.end() && last->key < key; ++last)
+            mEnding.push_back(last->record);
+        FoundPair& pair = mFound[index];
+        pair.started = last == mContacts.end() || last->key != key;
+        if (!pair.started)
+            ++last;
+        collision::Collider& first = *colliders[pair.first].party.collider;
+        collision::Collider& second = *colliders[pair.second].party.collider;
+        mStill.push_back({key, {first.owner().self(), second.owner().self(), &first, &second, pair.contact}});
     }
+    for (; last != mContacts.end(); ++last)
+        mEnding.push_back(last->record);
     mContacts.swap(mStill);
     for (const ContactRecord& record : mEnding)
         if (record.first_object && record.second_object)
             deliver_both<collision::CollisionEnded>(*record.first, *record.second, record.contact);
 
     for (const FoundPair& pair : mFound) {
-        collision::Collider& first = *colliders[pair.first].collider;
-        collision::Collider& second = *colliders[pair.second].collider;
-        const PairKey key = key_of(first, second);
-        const ContactRecord record{first.owner().self(), second.owner().self(), &first, &second, pair.contact};
-        const auto at = std::lower_bound(mContacts.begin(), mContacts.end(), key,
-                                         [](const KeyedContact& entry, const PairKey& k) { return entry.key < k; });
-        const bool started = at == mContacts.end() || at->key != key;
-        if (started)
-            mContacts.insert(at, KeyedContact{key, record});
-        else
-            at->record = record;
+        collision::Collider& first = *colliders[pair.first].party.collider;
+        collision::Collider& second = *colliders[pair.second].party.collider;
         // Both sides hear of the start, so that each Ended has its Started; a handler that
         // switches a side off cuts the rest short, and the contact ends below.
-        if (started)
+        if (pair.started)
             deliver_both<collision::CollisionStarted>(first, second, pair.contact);
         deliver_both_while_active<collision::CollisionPersisted>(first, second, pair.contact);
     }

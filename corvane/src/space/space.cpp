@@ -338,7 +338,7 @@ void Space::update_action_queues()
     const std::size_t count = mObjects.size();
     for (std::size_t i = 0; i < count && i < mObjects.size(); ++i) {
         core::GameObject* object = mObjects[i].get();
-        if (object->is_initialized() && !object->is_destroying())
+        if (object->has_action_queues() && object->is_initialized() && !object->is_destroying())
             object->update_action_queues();
     }
 }

@@ -51,7 +51,7 @@ public:
     GameObject* find_child_by_name(std::string_view name) const;
 
     space::Space& space() const { return *mSpace; }
-    ObjectPtr self() const { return ObjectPtr(this); }
+    ObjectPtr self() const { return ObjectPtr::in_slot(mSlot); }
 
     // The component of exactly this type, or null.
     Component* get(const rtti::Type& type) const;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <corvane/collision/aabb.h>
+#include <corvane/collision/collision_group_handle.h>
 #include <corvane/collision/contact.h>
 #include <corvane/collision/shape.h>
 #include <corvane/core/object_ptr.h>
@@ -10,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -26,6 +28,9 @@ class GameObject;
 namespace phy {
 
 class RigidBody;
+namespace detail {
+class BroadPhase;
+}
 
 // The physics and collision state of one space.
 //
@@ -80,49 +85,90 @@ private:
         std::size_t first_solid;
         std::size_t end_solid;
         bool grounded;
+        // Its object's and descendants' solids, mFamilies[first_family, end_family), once known.
+        bool family_known = false;
+        std::size_t first_family = 0;
+        std::size_t end_family = 0;
+    };
+    // A collider as it takes part in a step or a dispatch, with what tells whom it meets.
+    struct Party {
+        collision::Collider* collider;
+        core::GameObject* owner;
+        const core::GameObject* root; // the owner's topmost ancestor, or the owner
+        collision::CollisionGroupHandle group;
     };
     // A solid collider of this step, its shape kept current as bodies are pushed.
     struct Solid {
-        collision::Collider* collider;
-        core::GameObject* owner;
+        Party party;
         std::ptrdiff_t body; // index into mBodies, or -1 when nothing moves its owner
         collision::Shape shape;
     };
     // A collider taking part in this dispatch, with its shape and bounds of the frame.
     struct Participant {
-        collision::Collider* collider;
+        Party party;
         collision::Shape shape;
         collision::AABB bounds;
     };
-    struct SweepEntry {
-        std::size_t index;
-        float min_x;
-        float max_x;
+    // An object with a rigid body (its first), and its colliders mMembers[first_member, end_member).
+    struct Mover {
+        RigidBody* body;
+        core::GameObject* object;
+        std::size_t first_member;
+        std::size_t end_member;
     };
     struct FoundPair {
         std::size_t first;
         std::size_t second;
         collision::Contact contact;
+        bool started; // new since the last dispatch
     };
 
+    // Walks the objects for their colliders and bodies when objects or components changed.
+    void collect_members();
+    static Party party_of(collision::Collider& collider);
     void gather_bodies_and_solids();
     // Re-reads the shapes that moved with a body's object (its own and its descendants').
     void refresh_shapes(std::size_t body_index);
+    // Re-reads one solid's shape, filing it anew when it left its filing.
+    void refresh_shape(std::size_t solid_index);
+    // The solids from index `from` on that may touch a solid, in index order, into mCandidates.
+    void find_candidates(std::size_t solid_index, std::size_t from);
 
     space::Space* mSpace;
     glm::vec3 mGravity{0.0f, -9.81f, 0.0f};
     // Sorted by key: few contacts live at once, and a flat list reuses its memory.
     std::vector<KeyedContact> mContacts;
 
+    // Every collider of the space and the objects with bodies, as of mMembersVersion.
+    std::vector<collision::Collider*> mMembers;
+    std::vector<Mover> mMovers;
+    std::uint64_t mMembersVersion = UINT64_MAX;
+
     // Per-frame scratch lists, kept so that a steady frame allocates nothing.
     std::vector<MovingBody> mBodies;
     std::vector<Solid> mSolids;
     std::vector<Participant> mParticipants;
-    std::vector<SweepEntry> mSweep;
     std::vector<FoundPair> mFound;
-    std::vector<PairKey> mFoundKeys;
+    std::vector<std::pair<PairKey, std::size_t>> mFoundKeys; // with the index into mFound
     std::vector<KeyedContact> mStill;
     std::vector<ContactRecord> mEnding;
+    std::unique_ptr<detail::BroadPhase> mBroadPhase;
+    std::vector<collision::AABB> mFiled;
+    // The oriented boxes among the solids of the step, or the participants of the dispatch.
+    std::vector<std::size_t> mOriented;
+    std::vector<std::size_t> mCandidates;
+    std::vector<std::pair<std::size_t, std::size_t>> mNearPairs;
+    std::vector<std::size_t> mFamilies;
+    bool mRefiled = false; // a push moved a solid out of its filing
+    // A solid's candidates from its last whole walk, mKeptPool[first, first + count).
+    struct KeptCandidates {
+        bool known = false;
+        std::size_t first = 0;
+        std::size_t count = 0;
+    };
+    std::vector<KeptCandidates> mKept;
+    std::vector<std::size_t> mKeptPool;
+    std::vector<std::size_t> mReached; // scratch of refresh_shape
 };
 
 } // namespace phy
