@@ -44,9 +44,10 @@ void dispatch(const Event& event, std::type_index type)
                 compact(reg);
         }
     } leave{reg};
+    const std::size_t hash = type.hash_code();
     for (std::size_t i = 0; i < count; ++i)
         if (EventHandler* handler = reg.handlers[i])
-            handler->handle(event, type);
+            handler->handle(event, type, hash);
 }
 
 void add(EventHandler& handler)

@@ -27,9 +27,25 @@ EventHandler::~EventHandler()
     dispatcher::remove(*this);
 }
 
+EventHandler::Subscriptions* EventHandler::find(std::type_index type, std::size_t hash)
+{
+    for (Subscriptions& entry : mHandlers)
+        if (entry.hash == hash && entry.type == type)
+            return &entry;
+    return nullptr;
+}
+
+const EventHandler::Subscriptions* EventHandler::find(std::type_index type) const
+{
+    return const_cast<EventHandler*>(this)->find(type, type.hash_code());
+}
+
 void EventHandler::add_function(std::type_index type, const HandlerFunction& function)
 {
-    HandlerList& list = mHandlers[type];
+    Subscriptions* entry = find(type, type.hash_code());
+    if (!entry)
+        entry = &mHandlers.emplace_back(Subscriptions{type, type.hash_code(), {}});
+    HandlerList& list = entry->list;
     // A second equal subscription (a state subscribing on every enter) would run twice.
     for (const auto& stored : list)
         if (stored && stored->equals(function))
@@ -40,10 +56,10 @@ void EventHandler::add_function(std::type_index type, const HandlerFunction& fun
 
 void EventHandler::unregister_function(std::type_index type, const HandlerFunction& function)
 {
-    auto found = mHandlers.find(type);
-    if (found == mHandlers.end())
+    Subscriptions* entry = find(type, type.hash_code());
+    if (!entry)
         return;
-    HandlerList& list = found->second;
+    HandlerList& list = entry->list;
     auto stored = std::find_if(list.begin(), list.end(), [&](const auto& h) { return h && h->equals(function); });
     if (stored == list.end())
         return;
@@ -56,18 +72,18 @@ void EventHandler::unregister_function(std::type_index type, const HandlerFuncti
     }
 }
 
-void EventHandler::handle(const Event& event, std::type_index type)
+void EventHandler::handle(const Event& event, std::type_index type, std::size_t hash)
 {
-    auto found = mHandlers.find(type);
-    if (found == mHandlers.end())
+    const Subscriptions* entry = find(type, hash);
+    if (!entry)
         return;
-    // Map nodes never move, so the list stays valid while handlers subscribe other types.
-    HandlerList& list = found->second;
+    // Read through the index: handlers may subscribe other types, which moves the entries.
+    const auto index = static_cast<std::size_t>(entry - mHandlers.data());
     // Handlers appended during this delivery run from the next raise.
-    const std::size_t count = list.size();
+    const std::size_t count = entry->list.size();
     const DeliveryScope scope(*this);
     for (std::size_t i = 0; i < count; ++i) {
-        HandlerFunction* function = list[i].get();
+        HandlerFunction* function = mHandlers[index].list[i].get();
         if (!function)
             continue;
         function->call(event);
@@ -84,8 +100,8 @@ void EventHandler::register_this_handler_in_event_dispatcher_if_necessary()
 void EventHandler::disconnect_all()
 {
     if (mDeliveryDepth > 0) {
-        for (auto& [type, list] : mHandlers)
-            for (auto& function : list)
+        for (Subscriptions& entry : mHandlers)
+            for (auto& function : entry.list)
                 if (function)
                     mRemoved.push_back(std::move(function));
         mHasRemoved = true;
@@ -97,24 +113,24 @@ void EventHandler::disconnect_all()
 
 std::size_t EventHandler::handler_count(std::type_index type) const
 {
-    auto found = mHandlers.find(type);
-    if (found == mHandlers.end())
+    const Subscriptions* entry = find(type);
+    if (!entry)
         return 0;
     return static_cast<std::size_t>(
-        std::count_if(found->second.begin(), found->second.end(), [](const auto& h) { return h != nullptr; }));
+        std::count_if(entry->list.begin(), entry->list.end(), [](const auto& h) { return h != nullptr; }));
 }
 
 bool EventHandler::has_handlers() const
 {
-    return std::any_of(mHandlers.begin(), mHandlers.end(),
-                       [](const auto& entry) { return std::any_of(entry.second.begin(), entry.second.end(),
-                                                                  [](const auto& h) { return h != nullptr; }); });
+    return std::any_of(mHandlers.begin(), mHandlers.end(), [](const Subscriptions& entry) {
+        return std::any_of(entry.list.begin(), entry.list.end(), [](const auto& h) { return h != nullptr; });
+    });
 }
 
 void EventHandler::compact()
 {
-    for (auto& [type, list] : mHandlers)
-        std::erase(list, nullptr);
+    for (Subscriptions& entry : mHandlers)
+        std::erase(entry.list, nullptr);
     mRemoved.clear();
     mHasRemoved = false;
 }

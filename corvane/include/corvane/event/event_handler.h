@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <memory>
 #include <typeindex>
-#include <unordered_map>
+#include <typeinfo>
 #include <vector>
 
 namespace core {
@@ -14,6 +14,16 @@ class GameObject;
 }
 
 namespace event {
+
+namespace detail {
+// The hash of an event type, worked out once: type hashes go over the type's whole name.
+template <class E>
+std::size_t type_hash()
+{
+    static const std::size_t hash = typeid(E).hash_code();
+    return hash;
+}
+} // namespace detail
 
 // The subscriptions of one game object: per event type, an ordered list of handler
 // functions. Delivery is synchronous and in subscription order.
@@ -47,12 +57,14 @@ public:
     }
 
     // Delivers the event to this object's handlers of that type, once each.
-    void handle(const Event& event, std::type_index type);
+    void handle(const Event& event, std::type_index type) { handle(event, type, type.hash_code()); }
     template <class E>
     void handle(const E& event)
     {
-        handle(event, typeid(E));
+        handle(event, typeid(E), detail::type_hash<E>());
     }
+    // The same, with the type's hash already known.
+    void handle(const Event& event, std::type_index type, std::size_t hash);
 
     // Makes event::dispatcher::dispatch reach this handler; harmless when it already does.
     void register_this_handler_in_event_dispatcher_if_necessary();
@@ -68,12 +80,22 @@ public:
 private:
     // A removed entry stays as a null slot until no delivery walks the list.
     using HandlerList = std::vector<std::unique_ptr<HandlerFunction>>;
+    // The subscriptions to one event type; an object has few types, so a flat list finds them.
+    struct Subscriptions {
+        std::type_index type;
+        std::size_t hash;
+        HandlerList list;
+    };
 
     struct DeliveryScope;
     void compact();
+    // The subscriptions to a type, or null.
+    Subscriptions* find(std::type_index type, std::size_t hash);
+    const Subscriptions* find(std::type_index type) const;
 
     core::GameObject* mOwner = nullptr;
-    std::unordered_map<std::type_index, HandlerList> mHandlers;
+    // Entries only go outside deliveries, so an index stays valid during one.
+    std::vector<Subscriptions> mHandlers;
     // Functions removed during a delivery; freed when the outermost delivery ends.
     std::vector<std::unique_ptr<HandlerFunction>> mRemoved;
     int mDeliveryDepth = 0;
