@@ -27,11 +27,6 @@ void Collider::initialize()
     mReady = true;
 }
 
-bool Collider::is_active() const
-{
-    return mReady && is_enabled() && !owner().is_destroying();
-}
-
 AABB Collider::world_bounds() const
 {
     const Shape shape = world_shape();

@@ -10,11 +10,6 @@ namespace core {
 
 const rtti::Type Component::TYPE{"Component", typeid(Component), nullptr};
 
-GameObject& Component::owner() const
-{
-    return *mOwner;
-}
-
 space::Space& Component::space() const
 {
     return mOwner->space();

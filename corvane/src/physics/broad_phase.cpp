@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include <glm/common.hpp>
 
@@ -200,8 +201,10 @@ bool BroadPhase::first_visit(std::uint32_t index)
 void BroadPhase::query(const collision::AABB& box, std::vector<std::size_t>& found)
 {
     if (mUnfiled) {
+        const bool everything = !is_finite(box);
         for (std::size_t index = 0; index < mBoxes.size(); ++index)
-            found.push_back(index);
+            if (everything || !is_finite(mBoxes[index]) || overlaps(mBoxes[index], box))
+                found.push_back(index);
         return;
     }
     if (++mQuery == 0) {
@@ -240,21 +243,42 @@ void BroadPhase::pairs(std::vector<std::pair<std::size_t, std::size_t>>& found)
 {
     const std::size_t count = mBoxes.size();
     if (mUnfiled) {
-        // A sweep along x over boxes sorted by their left side.
-        mSweep.clear();
-        for (std::size_t i = 0; i < count; ++i)
-            mSweep.push_back(static_cast<std::uint32_t>(i));
-        std::sort(mSweep.begin(), mSweep.end(),
-                  [this](std::uint32_t a, std::uint32_t b) { return mBoxes[a].min.x < mBoxes[b].min.x; });
-        for (std::size_t i = 0; i < count; ++i)
+        // A sweep along x over boxes sorted by their left side. Boxes move little from one
+        // call to the next, so the last order is nearly right and an insertion sort mends it.
+        if (mSweep.size() != count) {
+            mSweep.clear();
+            for (std::size_t i = 0; i < count; ++i)
+                mSweep.push_back(static_cast<std::uint32_t>(i));
+        }
+        // Boxes that are not finite meet every other box, and stay out of the sweep.
+        mSweepLeft.clear();
+        for (const collision::AABB& box : mBoxes)
+            mSweepLeft.push_back(is_finite(box) ? box.min.x : -std::numeric_limits<float>::infinity());
+        for (std::size_t i = 1; i < count; ++i) {
+            const std::uint32_t moving = mSweep[i];
+            const float x = mSweepLeft[moving];
+            std::size_t j = i;
+            for (; j > 0 && mSweepLeft[mSweep[j - 1]] > x; --j)
+                mSweep[j] = mSweep[j - 1];
+            mSweep[j] = moving;
+        }
+        for (std::uint32_t a = 0; a < count; ++a)
+            if (!is_finite(mBoxes[a]))
+                for (std::uint32_t b = 0; b < count; ++b)
+                    if (b != a && (is_finite(mBoxes[b]) || a < b))
+                        found.emplace_back(std::min(a, b), std::max(a, b));
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::uint32_t a = mSweep[i];
+            if (mSweepLeft[a] == -std::numeric_limits<float>::infinity() && !is_finite(mBoxes[a]))
+                continue;
             for (std::size_t j = i + 1; j < count; ++j) {
-                const std::uint32_t a = mSweep[i];
                 const std::uint32_t b = mSweep[j];
                 if (mBoxes[b].min.x > mBoxes[a].max.x)
                     break;
                 if (overlaps(mBoxes[a], mBoxes[b]))
                     found.emplace_back(std::min(a, b), std::max(a, b));
             }
+        }
         return;
     }
     for (const std::uint32_t a : mAsideList)

@@ -15,8 +15,8 @@ bool overlaps(const collision::AABB& a, const collision::AABB& b);
 // Finds which of many boxes may overlap a box without testing every one: a uniform grid,
 // hashed by cell, whose cells are about twice the size of a typical box. Boxes far larger
 // than a cell, and boxes that are not finite, are kept aside and reported to every query, as
-// are all boxes to a query too large (or not finite) for the grid, and to any query when there
-// are only a few boxes.
+// are all boxes to a query too large (or not finite) for the grid. A few boxes are simply
+// all tested, without a grid.
 //
 // Boxes are numbered by the caller, 0 to count - 1. A query reports each box at most once,
 // in no particular order.
@@ -71,7 +71,10 @@ private:
     std::vector<std::uint32_t> mSeen;
     std::uint32_t mQuery = 0;
     std::vector<float> mSizes; // scratch of build
-    std::vector<std::uint32_t> mSweep; // scratch of pairs
+    // The order of the last sweep, kept because it is nearly right for the next, and each
+    // box's left side as the sweep sees it.
+    std::vector<std::uint32_t> mSweep;
+    std::vector<float> mSweepLeft;
 };
 
 } // namespace phy::detail

@@ -16,6 +16,7 @@
 #include <glm/geometric.hpp>
 
 #include <algorithm>
+#include <cmath>
 
 namespace phy {
 
@@ -91,8 +92,10 @@ bool boxes_apart(const collision::Shape& a, const collision::Shape& b)
 // Bounds grown by a margin, plus a little more far from the origin, where rounding is coarser.
 collision::AABB grown(const collision::AABB& box, float margin)
 {
-    const glm::vec3 magnitude = glm::max(glm::abs(box.min), glm::abs(box.max));
-    const float reach = margin + 1e-5f * std::max(magnitude.x, std::max(magnitude.y, magnitude.z));
+    float magnitude = 0.0f;
+    for (int axis = 0; axis < 3; ++axis)
+        magnitude = std::max(magnitude, std::max(std::abs(box.min[axis]), std::abs(box.max[axis])));
+    const float reach = margin + 1e-5f * magnitude;
     collision::AABB result;
     result.min = box.min - reach;
     result.max = box.max + reach;
@@ -156,10 +159,10 @@ PhysicsWorld::PhysicsWorld(space::Space& space)
 
 PhysicsWorld::~PhysicsWorld() = default;
 
-void PhysicsWorld::collect_members()
+bool PhysicsWorld::collect_members()
 {
     if (mMembersVersion == core::detail::structure_version())
-        return;
+        return false;
     mMembers.clear();
     mMovers.clear();
     // Colliders in object creation order, then component order. One pass over the components
@@ -178,6 +181,7 @@ void PhysicsWorld::collect_members()
             mMovers.push_back({first_body, object.get(), first_member, mMembers.size()});
     }
     mMembersVersion = core::detail::structure_version();
+    return true;
 }
 
 PhysicsWorld::Party PhysicsWorld::party_of(collision::Collider& collider)
@@ -191,12 +195,15 @@ void PhysicsWorld::gather_bodies_and_solids()
     collect_members();
     mBodies.clear();
     mSolids.clear();
+    mSolidOfMember.assign(mMembers.size(), -1);
     // Solids in member order; a body's own follow each other.
     const auto add_solids = [this](std::size_t& member, std::size_t end, std::ptrdiff_t body) {
         for (; member < end; ++member) {
             collision::Collider* collider = mMembers[member];
-            if (collider->is_active() && !collider->is_ghost())
-                mSolids.push_back({party_of(*collider), body, {}});
+            if (collider->is_active() && !collider->is_ghost()) {
+                mSolidOfMember[member] = static_cast<std::ptrdiff_t>(mSolids.size());
+                mSolids.push_back({party_of(*collider), member, body, {}});
+            }
         }
     };
     std::size_t member = 0;
@@ -377,15 +384,35 @@ void PhysicsWorld::step(float dt)
     }
 }
 
+void PhysicsWorld::step_and_dispatch(float dt)
+{
+    step(dt);
+    dispatch(true);
+}
+
 void PhysicsWorld::dispatch_collision_events()
 {
-    collect_members();
+    dispatch(false);
+}
+
+void PhysicsWorld::dispatch(bool shapes_from_step)
+{
+    if (collect_members())
+        shapes_from_step = false;
     mParticipants.clear();
-    for (collision::Collider* collider : mMembers)
-        if (collider->is_active()) {
+    for (std::size_t member = 0; member < mMembers.size(); ++member) {
+        collision::Collider* collider = mMembers[member];
+        if (!collider->is_active())
+            continue;
+        const std::ptrdiff_t solid = shapes_from_step ? mSolidOfMember[member] : -1;
+        if (solid >= 0) {
+            const Solid& from_step = mSolids[static_cast<std::size_t>(solid)];
+            mParticipants.push_back({from_step.party, from_step.shape, bounds_of(from_step.shape)});
+        } else {
             const collision::Shape shape = collider->world_shape();
             mParticipants.push_back({party_of(*collider), shape, bounds_of(shape)});
         }
+    }
     const auto& colliders = mParticipants;
 
     // Near pairs from the broad phase, then in the colliders' order, each first before second.
@@ -402,18 +429,21 @@ void PhysicsWorld::dispatch_collision_events()
     mBroadPhase->build(mFiled);
     mNearPairs.clear();
     mBroadPhase->pairs(mNearPairs);
+    const std::size_t near_pairs = mNearPairs.size();
     const auto oriented = [&](std::size_t index) {
         return colliders[index].shape.kind == collision::Shape::Kind::oriented_box;
     };
-    std::erase_if(mNearPairs, [&](const auto& pair) { return oriented(pair.first) && oriented(pair.second); });
     for (std::size_t i = 0; i < mOriented.size(); ++i)
         for (std::size_t j = i + 1; j < mOriented.size(); ++j)
             mNearPairs.emplace_back(mOriented[i], mOriented[j]);
-    std::sort(mNearPairs.begin(), mNearPairs.end());
 
     constexpr float tolerance = collision::check::contact_tolerance;
     mFound.clear();
-    for (const auto& [first, second] : mNearPairs) {
+    for (std::size_t i = 0; i < mNearPairs.size(); ++i) {
+        const auto [first, second] = mNearPairs[i];
+        // Pairs of oriented boxes were all added after the broad phase's.
+        if (i < near_pairs && oriented(first) && oriented(second))
+            continue;
         const Participant& one = colliders[first];
         const Participant& two = colliders[second];
         if (two.bounds.min.x > one.bounds.max.x + tolerance || one.bounds.min.x > two.bounds.max.x + tolerance)
@@ -423,6 +453,9 @@ void PhysicsWorld::dispatch_collision_events()
         if (auto contact = collision::check::overlap(one.shape, two.shape))
             mFound.push_back({first, second, *contact, false});
     }
+    std::sort(mFound.begin(), mFound.end(), [](const FoundPair& a, const FoundPair& b) {
+        return a.first != b.first ? a.first < b.first : a.second < b.second;
+    });
 
     const auto key_of = [](const collision::Collider& a, const collision::Collider& b) {
         return PairKey(std::min(a.id(), b.id()), std::max(a.id(), b.id()));

@@ -68,8 +68,7 @@ void Game::run_frame()
             mSpaces[i]->update_action_queues();
     for (std::size_t i = 0; i < count; ++i)
         if (!mSpaces[i]->is_paused()) {
-            mSpaces[i]->physics().step(Time::dt);
-            mSpaces[i]->physics().dispatch_collision_events();
+            mSpaces[i]->physics().step_and_dispatch(Time::dt);
         }
     audio::detail::update(Time::dt);
 

@@ -4,6 +4,7 @@
 #include <corvane/collision/collision_group_handle.h>
 #include <corvane/collision/shape.h>
 #include <corvane/core/component.h>
+#include <corvane/core/game_object.h>
 #include <corvane/property/property_vector.h>
 
 #include <cstdint>
@@ -38,7 +39,7 @@ public:
     void set_offset(const glm::vec3& offset) { mOffset = offset; }
 
     // True while the collider takes part in physics and collision events.
-    bool is_active() const;
+    bool is_active() const { return mReady && is_enabled() && !owner().is_destroying(); }
     // The world shape and its bounds, from the object's current world transform.
     virtual Shape world_shape() const = 0;
     AABB world_bounds() const;

@@ -29,7 +29,7 @@ public:
     // Every frame while the editor shows the object (never headless).
     virtual void editor_update() {}
 
-    GameObject& owner() const;
+    GameObject& owner() const { return *mOwner; }
     space::Space& space() const;
     space::Game& game() const;
 

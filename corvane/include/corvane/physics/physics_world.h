@@ -60,6 +60,9 @@ public:
 
     void step(float dt);
     void dispatch_collision_events();
+    // Both, as a frame runs them: nothing moves in between, so the dispatch takes the solid
+    // colliders' shapes from the step instead of reading them again.
+    void step_and_dispatch(float dt);
 
     // Forgets every contact without raising events (the space was emptied).
     void clear();
@@ -100,6 +103,7 @@ private:
     // A solid collider of this step, its shape kept current as bodies are pushed.
     struct Solid {
         Party party;
+        std::size_t member; // index into mMembers
         std::ptrdiff_t body; // index into mBodies, or -1 when nothing moves its owner
         collision::Shape shape;
     };
@@ -123,10 +127,12 @@ private:
         bool started; // new since the last dispatch
     };
 
-    // Walks the objects for their colliders and bodies when objects or components changed.
-    void collect_members();
+    // Walks the objects for their colliders and bodies when objects or components changed;
+    // true when it did.
+    bool collect_members();
     static Party party_of(collision::Collider& collider);
     void gather_bodies_and_solids();
+    void dispatch(bool shapes_from_step);
     // Re-reads the shapes that moved with a body's object (its own and its descendants').
     void refresh_shapes(std::size_t body_index);
     // Re-reads one solid's shape, filing it anew when it left its filing.
@@ -141,6 +147,8 @@ private:
 
     // Every collider of the space and the objects with bodies, as of mMembersVersion.
     std::vector<collision::Collider*> mMembers;
+    // Per member, its index into mSolids in the last step, or -1.
+    std::vector<std::ptrdiff_t> mSolidOfMember;
     std::vector<Mover> mMovers;
     std::uint64_t mMembersVersion = UINT64_MAX;
 
