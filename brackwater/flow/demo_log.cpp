@@ -7,10 +7,6 @@
 #include "flow/tutorial_building.h"
 #include "flow/tutorial_house_events.h"
 #include "flow/tutorial_signs.h"
-#include "hazards/hazard_wind.h"
-#include "hazards/pirate_ship_acorn_spawner.h"
-#include "hazards/spawn_random_bombs.h"
-#include "hazards/squirrel_bomb_spawner.h"
 #include "materials/building.h"
 #include "materials/building_material.h"
 #include "materials/item_crafted.h"
@@ -96,13 +92,12 @@ void DemoLog::initialize()
         if (auto* board = object->get<TutorialSigns>())
             boards.push_back({object->self(), board, board->index});
     ground_hazards.find(space());
-    find_hazards();
+    sky_hazards.find(space());
 }
 
 void DemoLog::update()
 {
     watch();
-    watch_hazards();
 }
 
 void DemoLog::paused_update()
@@ -113,6 +108,7 @@ void DemoLog::paused_update()
 void DemoLog::watch()
 {
     ground_hazards.watch(&DemoLog::write);
+    sky_hazards.watch(&DemoLog::write);
     for (std::size_t team = 0; team < players.size(); ++team)
         if (team_player_counts[team] != players[team]) {
             const bool joined = team_player_counts[team] > players[team];
@@ -149,52 +145,6 @@ void DemoLog::watch_boards()
               std::to_string(watched.board->index));
         watched.step = watched.board->index;
     }
-}
-
-void DemoLog::find_hazards()
-{
-    for (const auto& object : space().objects()) {
-        const core::ObjectPtr handle = object->self();
-        if (auto* spawner = object->get<PirateShipAcornSpawner>())
-            ship_spawners.push_back({handle, spawner, spawner->pirate_ship});
-        if (auto* squirrel = object->get<SquirrelBombSpawner>())
-            squirrels.push_back({handle, squirrel, {}, squirrel->moving});
-        if (auto* rain = object->get<SpawnRandomBombs>())
-            bomb_rains.push_back({handle, rain, {}, false, rain->timer});
-        if (auto* wind = object->get<HazardWind>())
-            winds.push_back({handle, wind, {}, false, wind->timer});
-    }
-}
-
-void DemoLog::watch_hazards()
-{
-    for (auto& watched : ship_spawners)
-        if (watched.object && watched.hazard->pirate_ship != watched.last_ship) {
-            watched.last_ship = watched.hazard->pirate_ship;
-            if (watched.last_ship)
-                write("pirate ship arrives");
-        }
-    for (auto& watched : squirrels)
-        if (watched.object) {
-            if (watched.hazard->moving && !watched.was_moving)
-                write("squirrel drops a bomb: " + watched.object->name());
-            watched.was_moving = watched.hazard->moving;
-        }
-    for (auto& watched : bomb_rains)
-        if (watched.object) {
-            // The timer starts again at each bomb.
-            if (watched.hazard->timer < watched.last_timer)
-                write(watched.hazard->mUseParachute ? "bomb rain: a bomb falls under a parachute"
-                                                    : "bomb rain: a bomb falls");
-            watched.last_timer = watched.hazard->timer;
-        }
-    for (auto& watched : winds)
-        if (watched.object) {
-            // The timer starts again at each new wind.
-            if (watched.hazard->timer < watched.last_timer && watched.hazard->gust)
-                write("gust of wind");
-            watched.last_timer = watched.hazard->timer;
-        }
 }
 
 void DemoLog::on_round_start(const gameEvents::RoundStartEvent&)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "flow/ground_hazard_watch.h"
+#include "flow/sky_hazard_watch.h"
 #include "framework/registration.h"
 
 #include <corvane/core/object_ptr.h>
@@ -12,10 +13,6 @@
 #include <vector>
 
 class Building;
-class HazardWind;
-class PirateShipAcornSpawner;
-class SpawnRandomBombs;
-class SquirrelBombSpawner;
 struct ItemCrafted;
 struct MaterialGenerated;
 struct MaterialTransformed;
@@ -74,29 +71,14 @@ private:
         std::uint32_t step = 0;
     };
 
-    // A hazard of the level and what it was doing at the last look.
-    template <class H>
-    struct WatchedHazard {
-        core::ObjectPtr object;
-        H* hazard = nullptr;
-        core::ObjectPtr last_ship; // a pirate ship spawner's last ship
-        bool was_moving = false;   // a squirrel's drop
-        float last_timer = 0.0f;   // a bomb rain's or a wind's timer
-    };
-
     static void write(const std::string& line);
     void watch();
     void watch_boards();
-    void find_hazards();
-    void watch_hazards();
 
     std::vector<WatchedBuilding> buildings;
     std::vector<WatchedBoard> boards;
-    std::vector<WatchedHazard<PirateShipAcornSpawner>> ship_spawners;
-    std::vector<WatchedHazard<SquirrelBombSpawner>> squirrels;
-    std::vector<WatchedHazard<SpawnRandomBombs>> bomb_rains;
-    std::vector<WatchedHazard<HazardWind>> winds;
     std::array<std::uint64_t, 2> players{};
     bool winner_told = false;
     GroundHazardWatch ground_hazards;
+    SkyHazardWatch sky_hazards;
 };

@@ -38,7 +38,7 @@ const char* const HEADER = R"(# The bundled tutorial: both teams play the tutori
 # frame at 60 frames a second (corvane/include/corvane/input/script.h has the commands).
 #
 # - the intro runs through its logos, then Enter continues to team selection;
-# - pad 0 pulls its right trigger twice to choose "Tutorial"; pads 0 and 1 join red, pads 2
+# - pad 0 pulls its left trigger once to go back to "Tutorial"; pads 0 and 1 join red, pads 2
 #   and 3 move to blue and join;
 # - in the tutorial, after the presentation, each team does the same on its own side, one
 #   thing after the other as its board and arrow ask: the first player takes wood to the
@@ -68,11 +68,11 @@ public:
         write("button_tap " + std::to_string(port) + " " + name);
         last_tap = game->frame();
     }
-    void pull_right_trigger(float value)
+    void pull_left_trigger(float value)
     {
-        input::testing::set_right_trigger(port, value);
+        input::testing::set_left_trigger(port, value);
         char command[48];
-        std::snprintf(command, sizeof command, "trigger %u right %g", port, value);
+        std::snprintf(command, sizeof command, "trigger %u left %g", port, value);
         write(command);
     }
     // Tilts the stick toward a direction on the ground (world x and z), in steps of ten
@@ -403,12 +403,11 @@ TEST_F(TutorialRecorder, DISABLED_RecordTheTutorialScript)
     for (unsigned port = 0; port < 4; ++port)
         pads.emplace_back(port, *game, lines);
     run_frames(40);
-    for (int pull = 0; pull < 2; ++pull) {
-        pads[0].pull_right_trigger(1.0f);
-        run_frames(12);
-        pads[0].pull_right_trigger(0.0f);
-        run_frames(20);
-    }
+    // The choice opens on Meadow; the tutorial is the entry before it.
+    pads[0].pull_left_trigger(1.0f);
+    run_frames(12);
+    pads[0].pull_left_trigger(0.0f);
+    run_frames(52);
     for (unsigned port = 0; port < 4; ++port) {
         if (port >= 2) {
             pads[port].tap(Button::DPadRight, "DPadRight");

@@ -153,7 +153,7 @@ public:
         case Json::arrayValue: { // reached only when empty
             std::vector<Json::Value> values = mKeys;
             values.insert(values.end(), mKeyLists.begin(), mKeyLists.end());
-            for (const char* text : {"[{}]", "[1]", "[0.75]", "[true]"})
+            for (const char* text : {"[{}]", "[1]", "[0.75]", "[true]", "[[0.5, 0.25]]", "[[0.5, 0.25, 1]]"})
                 values.push_back(parse(text));
             values.push_back(mOneState);
             return values;

@@ -142,8 +142,13 @@ TEST_F(AttackTest, AnAttackCutByAStunWaitsInItsStateAndEndsWithTheStun)
 
     attacker.machine->knockback(attacker.position() + glm::vec3(1.0f, 0.0f, 0.0f), 20.0f);
     ASSERT_EQ(&attacker.outer_state(), &StunnedState::TYPE);
+    std::uint64_t since_attack = 10;
     const std::uint64_t stun = frames_until(
         [&] {
+            // The waiting attack's hit collider does not outlast an attack's length.
+            if (++since_attack > 70) {
+                EXPECT_EQ(live_objects_with(AttackCollider::TYPE), 0u) << "frame " << since_attack;
+            }
             if (&attacker.outer_state() != &StunnedState::TYPE)
                 return true;
             EXPECT_EQ(&attacker.inner_state(), &AttackState::TYPE);
