@@ -3,6 +3,7 @@
 #include "framework/registration.h"
 #include "player/team.h"
 
+#include <corvane/resource/resource.h>
 #include <lintel/math/color.h>
 
 #include <glm/vec3.hpp>
@@ -13,6 +14,7 @@
 
 class Building;
 class Sprite;
+class Texture2D;
 
 // The round clock on the object "Timer": counts the round, shows the remaining seconds on its
 // first three children (hundreds, tens, units), pulses them in the last seconds and, once the
@@ -45,6 +47,8 @@ public:
     bool start = true;                  // false: waits for the level presentation
     std::vector<Building*> buildings;   // the tag-7 objects' buildings, found at initialize
     std::array<Sprite*, 3> digits{};    // hundreds, tens, units; null when a child is missing
+    // The textures "0" to "9" once looked up: the clock shows some of them every frame.
+    std::array<resource::Interface<Texture2D>, 10> digit_textures{};
 };
 
 // The whole seconds left and the three digits shown for them, all truncated toward zero.

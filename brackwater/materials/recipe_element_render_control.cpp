@@ -5,6 +5,8 @@
 #include <corvane/core/game_object.h>
 #include <corvane/graphics/textured_model.h>
 
+#include <tuple>
+
 RTTI_DEFINE_TYPE(RecipeElementRenderControl, core::Component);
 PROPERTY_REGISTER(RecipeElementRenderControl) {}
 
@@ -22,8 +24,10 @@ void RecipeElementRenderControl::update()
         return;
     }
     model->set_visible(true);
-    // Looked up anew each frame: at most four icons per recipe.
-    auto [texture, mesh] = material_look(element->type);
-    model->texture() = texture;
-    model->model() = mesh;
+    if (shown_type != element->type) {
+        std::tie(shown_texture, shown_mesh) = material_look(element->type);
+        shown_type = element->type;
+    }
+    model->texture() = shown_texture;
+    model->model() = shown_mesh;
 }

@@ -62,10 +62,14 @@ Json::Value read_json_file(const std::filesystem::path& file)
         throw std::runtime_error(display_name(file) + ": cannot be read: " +
                                  (reason ? std::strerror(reason) : "the file cannot be opened"));
     }
-    Json::CharReaderBuilder builder;
-    builder["collectComments"] = false;
-    builder["failIfExtra"] = true;
-    builder["rejectDupKeys"] = true;
+    // Built once: its settings are a JSON value of their own, costly to make for every file.
+    static const Json::CharReaderBuilder builder = [] {
+        Json::CharReaderBuilder settings;
+        settings["collectComments"] = false;
+        settings["failIfExtra"] = true;
+        settings["rejectDupKeys"] = true;
+        return settings;
+    }();
     Json::Value root;
     std::string errors;
     bool parsed = false;

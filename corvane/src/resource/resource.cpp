@@ -16,10 +16,18 @@ namespace {
 void check_inside_data_folder(const std::filesystem::path& file)
 {
     std::error_code error;
-    const std::filesystem::path folder = std::filesystem::canonical(manager::data_folder(), error);
-    if (error)
-        throw std::runtime_error("data folder " + quoted_text(manager::data_folder().string()) +
-                                 " cannot be read: " + error.message());
+    // The folder's own real path, worked out once per folder: every lazy load asks for it.
+    static std::filesystem::path resolved_for;
+    static std::filesystem::path folder;
+    if (folder.empty() || resolved_for != manager::data_folder()) {
+        folder = std::filesystem::canonical(manager::data_folder(), error);
+        if (error) {
+            folder.clear();
+            throw std::runtime_error("data folder " + quoted_text(manager::data_folder().string()) +
+                                     " cannot be read: " + error.message());
+        }
+        resolved_for = manager::data_folder();
+    }
     const std::filesystem::path real = std::filesystem::canonical(file, error);
     if (error)
         throw std::runtime_error(display_name(file) + ": cannot be read: " + error.message());

@@ -322,10 +322,15 @@ void Space::update_components()
             if (!component.is_enabled() || !component.is_initialized())
                 continue;
             // Checked per component, so a pause set by an earlier one holds at once.
-            if (is_paused())
+            if (is_paused()) {
+                if (component.skips_paused_update())
+                    continue;
                 component.paused_update();
-            else
+            } else {
+                if (component.skips_update())
+                    continue;
                 component.update();
+            }
             // The space may have been cleared under this object.
             if (handle.get() != object || object->is_destroying())
                 break;

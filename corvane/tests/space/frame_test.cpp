@@ -41,6 +41,22 @@ public:
 };
 RTTI_DEFINE_TYPE(SelfDestruct, core::Component);
 
+// Reacts only while its space is paused.
+class PausedOnly : public core::Component {
+public:
+    RTTI_DECLARE_TYPE(PausedOnly)
+    void paused_update() override { calls().push_back("paused"); }
+};
+RTTI_DEFINE_TYPE(PausedOnly, core::Component);
+
+// Reacts only while its space runs.
+class RunningOnly : public core::Component {
+public:
+    RTTI_DECLARE_TYPE(RunningOnly)
+    void update() override { calls().push_back("running"); }
+};
+RTTI_DEFINE_TYPE(RunningOnly, core::Component);
+
 struct DestructionLog {
     void on_destruction(const core::ObjectDestruction& event) { calls().push_back(event.object->name() + ":destroyed"); }
 };
@@ -193,6 +209,20 @@ TEST_F(FrameTest, APausedSpaceGetsPausedUpdateAndItsQueuesStop)
     game.run_frame();
     EXPECT_EQ(calls(), std::vector<std::string>{"o.Recorder:update"});
     EXPECT_EQ(queue_runs, 1);
+}
+
+// Components that do nothing in update or in paused_update are left out of those calls; the
+// other of the two still comes every frame, whatever ran before.
+TEST_F(FrameTest, AComponentThatOverridesOneOfTheUpdatesGetsItInEveryFrame)
+{
+    add_running("o", {&PausedOnly::TYPE, &RunningOnly::TYPE});
+    calls().clear();
+    for (const bool paused : {false, true, false, false, true, true, false}) {
+        space.pause().set_pause(paused);
+        game.run_frame();
+    }
+    EXPECT_EQ(calls(), (std::vector<std::string>{"running", "paused", "running", "running", "paused", "paused",
+                                                 "running"}));
 }
 
 TEST_F(FrameTest, APauseRequestedDuringUpdatesHoldsForTheRestOfTheFrame)

@@ -20,10 +20,11 @@ public:
 
     // Once, after every object of a level (or of an archetype) exists.
     virtual void initialize() {}
-    // Every frame while its space runs.
-    virtual void update() {}
-    // Every frame, instead of update, while its space is paused.
-    virtual void paused_update() {}
+    // Every frame while its space runs. The default does nothing and tells the space to stop
+    // calling it (most components only react to events), so an override never calls it.
+    virtual void update() { mSkipsUpdate = true; }
+    // Every frame, instead of update, while its space is paused; the same holds for the default.
+    virtual void paused_update() { mSkipsPausedUpdate = true; }
     // Once, when the object or the component is destroyed (only if it was initialised).
     virtual void shutdown() {}
     // Every frame while the editor shows the object (never headless).
@@ -37,12 +38,17 @@ public:
     // A disabled component gets neither update nor paused_update.
     void set_enabled(bool enabled) { mEnabled = enabled; }
     bool is_initialized() const { return mInitialized; }
+    // True once the default update (or paused_update) ran: the class has nothing to do there.
+    bool skips_update() const { return mSkipsUpdate; }
+    bool skips_paused_update() const { return mSkipsPausedUpdate; }
 
 private:
     friend class GameObject;
     GameObject* mOwner = nullptr;
     bool mEnabled = true;
     bool mInitialized = false;
+    bool mSkipsUpdate = false;
+    bool mSkipsPausedUpdate = false;
 };
 
 namespace detail {
