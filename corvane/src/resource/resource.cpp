@@ -10,11 +10,29 @@ namespace resource {
 
 namespace {
 
+// Whether a step of a path below the data folder is a link. The manifest's paths hold no "..",
+// so only a link can lead them out of the folder.
+bool passes_a_link(const std::filesystem::path& relative)
+{
+    std::filesystem::path step = manager::data_folder();
+    for (const std::filesystem::path& part : relative) {
+        step /= part;
+        std::error_code error;
+        if (std::filesystem::is_symlink(std::filesystem::symlink_status(step, error)))
+            return true;
+    }
+    return false;
+}
+
 // The manifest keeps its relative paths inside the data folder, but a link inside it may
 // point anywhere: the file actually read must lie inside the folder too. (Only code, such as
 // a test, registers absolute paths.)
-void check_inside_data_folder(const std::filesystem::path& file)
+void check_inside_data_folder(const std::filesystem::path& relative_file)
 {
+    // Most files pass no link; resolving every path in full would cost a system call per step.
+    if (!passes_a_link(relative_file))
+        return;
+    const std::filesystem::path file = manager::data_folder() / relative_file;
     std::error_code error;
     // The folder's own real path, worked out once per folder: every lazy load asks for it.
     static std::filesystem::path resolved_for;
@@ -43,7 +61,7 @@ void IResource::reload()
     const std::filesystem::path full = manager::data_folder() / mFile;
     check_readable(full);
     if (mFile.is_relative())
-        check_inside_data_folder(full);
+        check_inside_data_folder(mFile);
     load(full);
     mLazy = false;
 }
