@@ -10,6 +10,24 @@ namespace core {
 
 const rtti::Type Component::TYPE{"Component", typeid(Component), nullptr};
 
+void Component::update()
+{
+    if (mSkipsUpdate)
+        return;
+    mSkipsUpdate = true;
+    if (mOwner)
+        --mOwner->mUpdatingComponents;
+}
+
+void Component::paused_update()
+{
+    if (mSkipsPausedUpdate)
+        return;
+    mSkipsPausedUpdate = true;
+    if (mOwner)
+        --mOwner->mPausedUpdatingComponents;
+}
+
 space::Space& Component::space() const
 {
     return mOwner->space();

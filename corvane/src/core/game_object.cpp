@@ -115,9 +115,16 @@ Component* GameObject::get_derived_from(const rtti::Type& type) const
     return nullptr;
 }
 
+void GameObject::count_updates(const Component& component)
+{
+    mUpdatingComponents += component.skips_update() ? 0 : 1;
+    mPausedUpdatingComponents += component.skips_paused_update() ? 0 : 1;
+}
+
 Component* GameObject::attach(std::unique_ptr<Component> component)
 {
     component->mOwner = this;
+    count_updates(*component);
     mComponents.push_back(std::move(component));
     detail::structure_changed();
     return mComponents.back().get();
@@ -151,6 +158,7 @@ void GameObject::add_missing_requirements()
                                      mComponents[i]->type().name() + "\" cannot be created");
         auto made = std::unique_ptr<Component>(static_cast<Component*>(creator->create().release()));
         made->mOwner = this;
+        count_updates(*made);
         // Placed before the one that needs it, so it is initialised first; its own
         // requirements are checked next, at the same position.
         mComponents.insert(mComponents.begin() + static_cast<std::ptrdiff_t>(i), std::move(made));

@@ -313,7 +313,7 @@ void Space::update_components()
     const std::size_t count = mObjects.size();
     for (std::size_t i = 0; i < count && i < mObjects.size(); ++i) {
         core::GameObject* object = mObjects[i].get();
-        if (!object->is_initialized() || object->is_destroying())
+        if (!object->has_updating_components(is_paused()) || !object->is_initialized() || object->is_destroying())
             continue;
         const core::ObjectPtr handle = object->self();
         const std::size_t components = object->components().size();

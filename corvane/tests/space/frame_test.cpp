@@ -225,6 +225,16 @@ TEST_F(FrameTest, AComponentThatOverridesOneOfTheUpdatesGetsItInEveryFrame)
                                                  "running"}));
 }
 
+TEST_F(FrameTest, AComponentAddedToAnObjectWhoseComponentsDoNothingIsUpdated)
+{
+    core::GameObject& object = add_running("o", {&core::Component::TYPE});
+    game.run_frame();
+    calls().clear();
+    object.add<RunningOnly>();
+    game.run_frame();
+    EXPECT_EQ(calls(), std::vector<std::string>{"running"});
+}
+
 TEST_F(FrameTest, APauseRequestedDuringUpdatesHoldsForTheRestOfTheFrame)
 {
     add_running("first", {&Pauser::TYPE, &test::Recorder::TYPE});

@@ -22,9 +22,9 @@ public:
     virtual void initialize() {}
     // Every frame while its space runs. The default does nothing and tells the space to stop
     // calling it (most components only react to events), so an override never calls it.
-    virtual void update() { mSkipsUpdate = true; }
+    virtual void update();
     // Every frame, instead of update, while its space is paused; the same holds for the default.
-    virtual void paused_update() { mSkipsPausedUpdate = true; }
+    virtual void paused_update();
     // Once, when the object or the component is destroyed (only if it was initialised).
     virtual void shutdown() {}
     // Every frame while the editor shows the object (never headless).

@@ -104,6 +104,11 @@ public:
     // Advances every queue one frame; finished queues are dropped.
     void update_action_queues();
     bool has_action_queues() const { return !mActionQueues.empty(); }
+    // False once every component is known to do nothing in update (or paused_update).
+    bool has_updating_components(bool paused) const
+    {
+        return (paused ? mPausedUpdatingComponents : mUpdatingComponents) != 0;
+    }
 
     // Components of this object and its children as JSON; the engine's level form.
     void to_json(Json::Value& value) const;
@@ -111,10 +116,13 @@ public:
 private:
     friend class space::Space;
     friend class ObjectPtr;
+    friend class Component;
     // Inserts each missing required component right before the first component needing it.
     void add_missing_requirements();
     // Appends without looking at requirements (the level loader settles them once at the end).
     Component* attach(std::unique_ptr<Component> component);
+    // Counts a component joining this object among those that may update.
+    void count_updates(const Component& component);
     void initialize_components();
     void run_shutdown();
 
@@ -130,6 +138,9 @@ private:
     std::vector<std::unique_ptr<interpolation::ActionQueue>> mActionQueues;
     // Queues cleared while they run stay alive until the update that runs them returns.
     std::vector<std::unique_ptr<interpolation::ActionQueue>> mRetiredQueues;
+    // Components not yet known to skip update, and paused_update (see Component).
+    std::uint32_t mUpdatingComponents = 0;
+    std::uint32_t mPausedUpdatingComponents = 0;
     bool mUpdatingQueues = false;
     bool mInitialized = false;
     bool mDestroying = false;
