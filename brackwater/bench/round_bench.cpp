@@ -1,8 +1,8 @@
 // A whole round of the busiest arenas, headless, with four players on the move: "Quarry" (the
 // busiest without hazards), "Harbour" (pirate ship, squirrels, wind) and "Burrow" (mole,
 // trebuchet, earthquakes). Frames per second, the speed against real time, heap allocations per
-// frame once the round runs (and per frame in which no object came or went), and the peak
-// memory of the process.
+// frame once the round runs (and per frame in which nothing was spawned), and the peak memory
+// of the process.
 #include "allocation_counter.h"
 
 #include "flow/demo_log.h"
@@ -15,6 +15,7 @@
 #include <corvane/event/event_handler.h>
 #include <corvane/input/frame.h>
 #include <corvane/input/testing.h>
+#include <corvane/interpolation/action_queue.h>
 #include <corvane/random/random.h>
 #include <corvane/resource/manager.h>
 #include <corvane/space/game.h>
@@ -59,22 +60,29 @@ double peak_memory_mib()
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
-// True when the frame neither created nor removed an object of the space: new objects join at
-// the end of its list, and removed ones leave it.
-struct ObjectWatch {
+// Lines the demo log wrote.
+std::uint64_t log_lines = 0;
+
+// Equal before and after a frame that spawned nothing: no object came or went (new objects join
+// at the end of the space's list, and removed ones leave it), no sound started, no action was
+// queued and no log line written. Each of those makes a record of its own.
+struct SpawnWatch {
     std::size_t count = 0;
     const core::GameObject* last = nullptr;
+    std::uint64_t sounds = audio::detail::sounds_started();
+    std::uint64_t actions = interpolation::detail::actions_added();
+    std::uint64_t lines = log_lines;
 
-    explicit ObjectWatch(const space::Space& space)
+    explicit SpawnWatch(const space::Space& space)
         : count(space.objects().size()), last(count ? space.objects().back().get() : nullptr)
     {
     }
-    bool operator==(const ObjectWatch&) const = default;
+    bool operator==(const SpawnWatch&) const = default;
 };
 
 void BM_BusiestArenaFullRound(benchmark::State& state, const char* level)
 {
-    DemoLog::set_sink([](const std::string&) {});
+    DemoLog::set_sink([](const std::string&) { ++log_lines; });
     std::uint64_t total_frames = 0;
     double simulated_seconds = 0.0;
     double wall_seconds = 0.0;
@@ -116,7 +124,7 @@ void BM_BusiestArenaFullRound(benchmark::State& state, const char* level)
             // Count once the round runs, until shortly before its end.
             const bool steady = clock->start && clock->elapsed * 60.0f > SETTLING_FRAMES &&
                                 (clock->time_for_round - clock->elapsed) * 60.0f > SETTLING_FRAMES;
-            const ObjectWatch before(arena);
+            const SpawnWatch before(arena);
             if (steady)
                 allocation_counter::start();
             game->run_frame();
@@ -124,7 +132,7 @@ void BM_BusiestArenaFullRound(benchmark::State& state, const char* level)
                 allocation_counter::stop();
                 steady_allocations += allocation_counter::count();
                 ++counted_frames;
-                if (ObjectWatch(arena) == before) {
+                if (SpawnWatch(arena) == before) {
                     quiet_allocations += allocation_counter::count();
                     ++quiet_frames;
                 }

@@ -88,6 +88,9 @@ void Gameloop::initialize()
         normal_color = digits[0]->color();
     if (!children.empty())
         original_size = children[0]->transform().scale;
+    // Loaded now rather than when a digit first shows, so the round itself reads no file.
+    for (std::size_t digit = 0; digit < digit_textures.size(); ++digit)
+        digit_textures[digit] = resource::manager::get<Texture2D>(std::string(1, static_cast<char>('0' + digit)));
 
     if (!start)
         set_timer_visible(false);

@@ -47,7 +47,7 @@ public:
     bool start = true;                  // false: waits for the level presentation
     std::vector<Building*> buildings;   // the tag-7 objects' buildings, found at initialize
     std::array<Sprite*, 3> digits{};    // hundreds, tens, units; null when a child is missing
-    // The textures "0" to "9" once looked up: the clock shows some of them every frame.
+    // The textures "0" to "9", looked up at initialize: the clock shows some of them every frame.
     std::array<resource::Interface<Texture2D>, 10> digit_textures{};
 };
 

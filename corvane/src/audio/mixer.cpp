@@ -18,6 +18,7 @@ Mixer& Mixer::instance()
 
 PlayingSound* Mixer::start(const SoundSource& source, const SoundData& data)
 {
+    ++started;
     sounds.push_back(std::unique_ptr<PlayingSound>(new PlayingSound(&source, data)));
     return sounds.back().get();
 }
@@ -72,6 +73,11 @@ namespace detail {
 void update(float dt)
 {
     Mixer::instance().update(dt);
+}
+
+std::uint64_t sounds_started()
+{
+    return Mixer::instance().started;
 }
 
 std::size_t sound_count()

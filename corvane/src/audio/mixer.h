@@ -5,6 +5,7 @@
 
 #include <corvane/audio/playing_sound.h>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -22,6 +23,7 @@ struct Mixer {
     std::vector<std::unique_ptr<PlayingSound>> sounds;
     // Ended or stopped, their callbacks being run by update.
     std::vector<std::unique_ptr<PlayingSound>> finishing;
+    std::uint64_t started = 0; // ever
     // Scratch list of update: the sounds that go on.
     std::vector<std::unique_ptr<PlayingSound>> still_playing;
 };

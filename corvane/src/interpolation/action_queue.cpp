@@ -41,7 +41,18 @@ private:
     float mElapsed = 0.0f;
 };
 
+std::uint64_t added_actions = 0;
+
 } // namespace
+
+namespace detail {
+
+std::uint64_t actions_added()
+{
+    return added_actions;
+}
+
+} // namespace detail
 
 ActionQueue::~ActionQueue()
 {
@@ -71,8 +82,10 @@ void ActionQueue::add_action(Action* action)
 
 void ActionQueue::add_action(std::unique_ptr<Action> action)
 {
-    if (action)
-        mActions.push_back(std::move(action));
+    if (!action)
+        return;
+    ++added_actions;
+    mActions.push_back(std::move(action));
 }
 
 void ActionQueue::add_function(std::function<void()> function)

@@ -21,11 +21,11 @@ double read_number(const Json::Value& asset, const char* key, double fallback, d
     const Json::Value& value = asset[key];
     if (value.isNull())
         return fallback;
-    const std::string where = display_name(file) + ": \"" + key + "\" ";
+    const auto where = [&] { return display_name(file) + ": \"" + key + "\" "; };
     if (!value.isNumeric() || value.asDouble() < 0.0)
-        throw std::runtime_error(where + "must be a number of at least 0");
+        throw std::runtime_error(where() + "must be a number of at least 0");
     if (value.asDouble() > max)
-        throw std::runtime_error(where + "is too large");
+        throw std::runtime_error(where() + "is too large");
     return value.asDouble();
 }
 

@@ -3,6 +3,7 @@
 #include <corvane/export.h>
 
 #include <cstddef>
+#include <cstdint>
 
 namespace audio::detail {
 
@@ -13,6 +14,8 @@ CORVANE_API void update(float dt);
 
 // Sounds known to the system (playing, or ended and waiting for their callbacks).
 CORVANE_API std::size_t sound_count();
+// Sounds started since the program began (benchmarks tell frames that start one).
+CORVANE_API std::uint64_t sounds_started();
 // Forgets every sound without running callbacks (tests and shutdown).
 CORVANE_API void clear();
 

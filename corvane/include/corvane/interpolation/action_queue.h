@@ -5,6 +5,7 @@
 #include <corvane/interpolation/interpolation_action.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -61,5 +62,10 @@ private:
     // Lets an update notice that a running action destroyed the queue.
     std::shared_ptr<bool> mAlive = std::make_shared<bool>(true);
 };
+
+namespace detail {
+// Actions added to any queue since the program began (benchmarks tell frames that add one).
+CORVANE_API std::uint64_t actions_added();
+} // namespace detail
 
 } // namespace interpolation
