@@ -3,6 +3,8 @@
 #include <corvane/resource/category.h>
 #include <corvane/resource/json_file.h>
 
+#include "data_folder_check.h"
+
 #include <imgui.h>
 
 #include <algorithm>
@@ -144,6 +146,7 @@ const std::filesystem::path& data_folder()
 
 void clear()
 {
+    resource::detail::forget_data_folder_checks();
     detail::impl::instance.resources.clear();
     detail::inspected() = nullptr;
     detail::saved().clear();
