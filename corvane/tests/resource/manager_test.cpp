@@ -196,6 +196,20 @@ TEST_F(DataFolderTest, FilesThatCannotBeReadOrLeadOutsideSaySo)
     EXPECT_EQ(look_up("Lost").rfind("gone: ", 0), 0u) << "only a file that is not there is gone";
 }
 
+TEST_F(DataFolderTest, AFolderThatBecameALinkIsSeenWhenTheManifestIsReadAgain)
+{
+    write(root / "data" / "levels" / "arena.json", R"({"objects": []})");
+    write(root / "data" / "manifest.json", R"({"levels": {"Arena": "levels/arena.json"}})");
+    manager::load_manifest(root / "data");
+    ASSERT_EQ(look_up("Arena"), "loaded");
+
+    std::filesystem::rename(root / "data" / "levels", root / "elsewhere");
+    std::filesystem::create_directory_symlink(root / "elsewhere", root / "data" / "levels");
+    manager::load_manifest(root / "data");
+    EXPECT_EQ(look_up("Arena"), "levels/arena.json: leads outside the data folder, to \"" +
+                                    (root / "elsewhere" / "arena.json").string() + "\"");
+}
+
 TEST_F(DataFolderTest, AFileWithoutReadPermissionSaysWhy)
 {
     if (::geteuid() == 0)
