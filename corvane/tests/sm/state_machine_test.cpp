@@ -101,8 +101,9 @@ TEST_F(StateMachineTest, ARequestInsideExitReplacesTheTransitionUnderWay)
         c.transition(machine);
         EXPECT_EQ(log(), c.log);
         EXPECT_EQ(machine.is_running(), c.current != nullptr);
-        if (c.current)
+        if (c.current) {
             EXPECT_EQ(&machine.get_current_state()->type(), c.current);
+        }
 
         // Whatever was entered is exited by the next change.
         idle->on_exit = nullptr;
