@@ -148,7 +148,11 @@ core::GameObject& Space::build_object(const Json::Value& description, const std:
 core::GameObject& Space::add_object_from_json(const Json::Value& description, std::string_view source)
 {
     const std::string where(source);
-    const Json::Value resolved = detail::resolve_description(description, where);
+    return build_resolved(detail::resolve_description(description, where), where);
+}
+
+core::GameObject& Space::build_resolved(const Json::Value& resolved, const std::string& where)
+{
     const std::size_t first_new = mObjects.size();
     try {
         return build_object(resolved, where, nullptr);
@@ -167,10 +171,17 @@ core::ObjectPtr Space::spawn(resource::Interface<core::Archetype> archetype, con
         return {};
     if (archetype->is_lazy_loaded())
         archetype->reload();
-    Json::Value description = archetype->data();
-    if (!description.isMember("name"))
-        description["name"] = archetype->get_key();
-    core::GameObject& object = add_object_from_json(description, file_name(*archetype));
+    // Resolved once: spawners make the same objects again and again.
+    const Json::Value* resolved = archetype->spawn_description();
+    if (!resolved) {
+        Json::Value description = archetype->data();
+        if (!description.isMember("name"))
+            description["name"] = archetype->get_key();
+        std::string where = file_name(*archetype);
+        Json::Value resolution = detail::resolve_description(description, where);
+        resolved = &archetype->keep_spawn_description(std::move(resolution), std::move(where));
+    }
+    core::GameObject& object = build_resolved(*resolved, archetype->spawn_source());
     if (position)
         object.transform().position = *position;
     if (initialize)

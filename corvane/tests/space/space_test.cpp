@@ -4,6 +4,11 @@
 
 #include <json/reader.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 namespace {
 
 using test::calls;
@@ -143,6 +148,27 @@ TEST_F(SpaceTest, AnUnnamedArchetypeObjectTakesTheArchetypeKey)
     space.load_level_uninitialized(level("Spawning"));
     EXPECT_EQ(names(), (std::vector<std::string>{"Walker", "feet", "P1", "W2", "feet"}));
     EXPECT_EQ(space.find_object("W2")->parent(), space.find_object("P1").get());
+}
+
+// Spawns reuse the first spawn's resolved description until an archetype is loaded anew.
+TEST_F(SpaceTest, ASpawnAfterANestedArchetypeIsReloadedBuildsTheNewContent)
+{
+    const std::filesystem::path root = std::filesystem::path(::testing::TempDir()) /
+                                       ("corvane_spawn_reload_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root / "archetypes");
+    const auto write = [&](const char* file, const char* text) { std::ofstream(root / file) << text; };
+    write("manifest.json", R"({"archetypes": {"Outer": "archetypes/outer.json", "Inner": "archetypes/inner.json"}})");
+    write("archetypes/outer.json", R"({"children": [{"archetype": "Inner"}]})");
+    write("archetypes/inner.json", R"({"name": "inner", "tag": 1})");
+    resource::manager::load_manifest(root);
+
+    const auto child_tag = [&] { return space.add_object_from_archetype(archetype("Outer"))->children().at(0)->tag(); };
+    EXPECT_EQ(child_tag(), 1);
+    EXPECT_EQ(child_tag(), 1);
+    write("archetypes/inner.json", R"({"name": "inner", "tag": 2})");
+    archetype("Inner")->reload();
+    EXPECT_EQ(child_tag(), 2);
+    std::filesystem::remove_all(root);
 }
 
 TEST_F(SpaceTest, AnObjectMayHoldAChildOfItsOwnArchetype)

@@ -96,6 +96,8 @@ private:
     bool advance_loading_screen(PendingLevel& pending);
     // Builds one resolved object description and its children, uninitialised.
     core::GameObject& build_object(const Json::Value& description, const std::string& label, core::GameObject* parent);
+    // Builds a resolved description; a half-built object leaves with the end of the frame.
+    core::GameObject& build_resolved(const Json::Value& resolved, const std::string& where);
     core::ObjectPtr spawn(resource::Interface<core::Archetype> archetype, const glm::vec3* position, bool initialize);
 
     Game* mGame;
