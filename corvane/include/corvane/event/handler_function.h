@@ -2,6 +2,7 @@
 
 #include <corvane/event/event.h>
 
+#include <cstddef>
 #include <memory>
 #include <typeindex>
 
@@ -11,6 +12,11 @@ namespace event {
 class CORVANE_API HandlerFunction {
 public:
     virtual ~HandlerFunction() = default;
+
+    // States subscribe on entry and leave on exit, again and again: the memory of a subscription
+    // that ends is kept for the next one instead of going back to the heap.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* memory, std::size_t size);
 
     // Runs the subscription with an event of the handled type.
     virtual void call(const Event& event) = 0;
