@@ -20,6 +20,10 @@ PlayingSound* Mixer::start(const SoundSource& source, const SoundData& data)
 {
     ++started;
     sounds.push_back(std::unique_ptr<PlayingSound>(new PlayingSound(&source, data)));
+    // The scratch lists of update grow here, with the sounds, rather than in a frame that
+    // starts nothing.
+    finishing.reserve(sounds.capacity());
+    still_playing.reserve(sounds.capacity());
     return sounds.back().get();
 }
 

@@ -21,11 +21,16 @@ constexpr bool REUSE_BLOCKS = false;
 constexpr bool REUSE_BLOCKS = true;
 #endif
 
-std::array<std::vector<void*>, CLASS_COUNT>& free_blocks()
+struct SizeClass {
+    std::vector<void*> free; // room for every block of the class, so giving one back never allocates
+    std::size_t blocks = 0;  // made from the heap
+};
+
+std::array<SizeClass, CLASS_COUNT>& size_classes()
 {
     // Never destroyed: subscriptions may end during static destruction.
-    static auto* blocks = new std::array<std::vector<void*>, CLASS_COUNT>();
-    return *blocks;
+    static auto* classes = new std::array<SizeClass, CLASS_COUNT>();
+    return *classes;
 }
 
 std::size_t size_class(std::size_t size)
@@ -38,13 +43,18 @@ std::size_t size_class(std::size_t size)
 void* HandlerFunction::operator new(std::size_t size)
 {
     const std::size_t index = size_class(size);
-    if (REUSE_BLOCKS && index < CLASS_COUNT && !free_blocks()[index].empty()) {
-        void* block = free_blocks()[index].back();
-        free_blocks()[index].pop_back();
+    if (!REUSE_BLOCKS || index >= CLASS_COUNT)
+        return ::operator new(size);
+    SizeClass& blocks = size_classes()[index];
+    if (!blocks.free.empty()) {
+        void* block = blocks.free.back();
+        blocks.free.pop_back();
         return block;
     }
+    if (blocks.free.capacity() < ++blocks.blocks)
+        blocks.free.reserve(2 * blocks.blocks);
     // Whole classes, so that a block serves any size of its class.
-    return ::operator new(index < CLASS_COUNT ? (index + 1) * CLASS_BYTES : size);
+    return ::operator new((index + 1) * CLASS_BYTES);
 }
 
 void HandlerFunction::operator delete(void* memory, std::size_t size)
@@ -53,7 +63,7 @@ void HandlerFunction::operator delete(void* memory, std::size_t size)
         return;
     const std::size_t index = size_class(size);
     if (REUSE_BLOCKS && index < CLASS_COUNT) {
-        free_blocks()[index].push_back(memory);
+        size_classes()[index].free.push_back(memory);
         return;
     }
     ::operator delete(memory);
