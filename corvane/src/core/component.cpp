@@ -3,6 +3,8 @@
 #include <corvane/core/game_object.h>
 #include <corvane/space/space.h>
 
+#include "object_registry.h"
+
 #include <map>
 #include <vector>
 
@@ -15,6 +17,7 @@ void Component::update()
     if (mSkipsUpdate)
         return;
     mSkipsUpdate = true;
+    detail::update_skipped();
     if (mOwner)
         --mOwner->mUpdatingComponents;
 }
@@ -24,6 +27,7 @@ void Component::paused_update()
     if (mSkipsPausedUpdate)
         return;
     mSkipsPausedUpdate = true;
+    detail::update_skipped();
     if (mOwner)
         --mOwner->mPausedUpdatingComponents;
 }

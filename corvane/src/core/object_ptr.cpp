@@ -19,6 +19,7 @@ struct Registry {
     std::vector<ObjectSlot> slots;
     std::vector<std::uint32_t> free_slots;
     std::uint64_t structure_version = 0;
+    std::uint64_t update_skips = 0;
 };
 Registry& registry()
 {
@@ -61,6 +62,16 @@ std::uint64_t structure_version()
 void structure_changed()
 {
     ++registry().structure_version;
+}
+
+std::uint64_t update_skips()
+{
+    return registry().update_skips;
+}
+
+void update_skipped()
+{
+    ++registry().update_skips;
 }
 
 } // namespace detail

@@ -18,4 +18,9 @@ void unregister_object(std::uint32_t slot);
 std::uint64_t structure_version();
 void structure_changed();
 
+// Counts components found to do nothing in update or paused_update (see Component), so that
+// lists of the components to update know when they hold some that need not be visited.
+std::uint64_t update_skips();
+void update_skipped();
+
 } // namespace core::detail

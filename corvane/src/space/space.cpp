@@ -13,6 +13,7 @@
 #include <corvane/space/game.h>
 #include <corvane/utils/clamped_cast.h>
 
+#include "../core/object_registry.h"
 #include "object_description.h"
 
 #include <algorithm>
@@ -318,17 +319,78 @@ void Space::load_level_now(resource::Interface<Level> level)
     initialize(*mGame);
 }
 
+void Space::list_updaters(bool paused)
+{
+    mUpdaters.clear();
+    for (std::size_t i = 0; i < mObjects.size(); ++i) {
+        core::GameObject* object = mObjects[i].get();
+        if (!object->has_updating_components(paused))
+            continue;
+        const auto& components = object->components();
+        for (std::size_t j = 0; j < components.size(); ++j) {
+            core::Component* component = components[j].get();
+            if (!(paused ? component->skips_paused_update() : component->skips_update()))
+                mUpdaters.push_back({object, component, i, j, components.size()});
+        }
+    }
+    mUpdatersVersion = core::detail::structure_version();
+    mUpdatersSkips = core::detail::update_skips();
+    mUpdatersPaused = paused;
+}
+
 void Space::update_components()
 {
     // Objects created during the frame run from the next one; destroyed ones stop at once.
     const std::size_t count = mObjects.size();
-    for (std::size_t i = 0; i < count && i < mObjects.size(); ++i) {
-        core::GameObject* object = mObjects[i].get();
-        if (!object->has_updating_components(is_paused()) || !object->is_initialized() || object->is_destroying())
+    const bool paused = is_paused();
+    if (mUpdatersVersion != core::detail::structure_version() || mUpdatersSkips != core::detail::update_skips() ||
+        mUpdatersPaused != paused)
+        list_updaters(paused);
+    const core::GameObject* stopped = nullptr; // its updates ended for this frame
+    for (const Updater& entry : mUpdaters) {
+        core::GameObject* object = entry.object;
+        if (object == stopped || !object->is_initialized() || object->is_destroying())
+            continue;
+        core::Component& component = *entry.component;
+        if (!component.is_enabled() || !component.is_initialized() ||
+            (paused ? component.skips_paused_update() : component.skips_update()))
             continue;
         const core::ObjectPtr handle = object->self();
-        const std::size_t components = object->components().size();
-        for (std::size_t j = 0; j < components && j < object->components().size(); ++j) {
+        if (paused)
+            component.paused_update();
+        else
+            component.update();
+        // The space may have been cleared under this object.
+        const bool past_object = handle.get() != object || object->is_destroying();
+        if (past_object)
+            stopped = object;
+        // What the list was made of changed: the rest of the frame walks the objects.
+        if (mUpdatersVersion != core::detail::structure_version() || is_paused() != paused) {
+            update_objects_from(entry, count, past_object);
+            return;
+        }
+    }
+}
+
+void Space::update_objects_from(const Updater& from, std::size_t count, bool past_object)
+{
+    for (std::size_t i = from.object_index; i < count && i < mObjects.size(); ++i) {
+        core::GameObject* object = mObjects[i].get();
+        std::size_t first = 0;
+        std::size_t components = 0;
+        if (i == from.object_index) {
+            // The rest of the object, up to the components it had when the frame began.
+            if (past_object || object != from.object)
+                continue;
+            first = from.component_index + 1;
+            components = from.component_count;
+        } else {
+            if (!object->has_updating_components(is_paused()) || !object->is_initialized() || object->is_destroying())
+                continue;
+            components = object->components().size();
+        }
+        const core::ObjectPtr handle = object->self();
+        for (std::size_t j = first; j < components && j < object->components().size(); ++j) {
             core::Component& component = *object->components()[j];
             if (!component.is_enabled() || !component.is_initialized())
                 continue;

@@ -7,6 +7,7 @@
 #include <corvane/resource/loading_screen.h>
 
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -56,6 +57,22 @@ public:
     void update() override { calls().push_back("running"); }
 };
 RTTI_DEFINE_TYPE(RunningOnly, core::Component);
+
+// In its first update, gives the object named in `target` a Recorder that starts at once.
+class Grafter : public core::Component {
+public:
+    RTTI_DECLARE_TYPE(Grafter)
+    static inline std::string target;
+    void update() override
+    {
+        if (std::exchange(done, true))
+            return;
+        core::GameObject& object = *space().find_object(target);
+        object.add<test::Recorder>();
+    }
+    bool done = false;
+};
+RTTI_DEFINE_TYPE(Grafter, core::Component);
 
 struct DestructionLog {
     void on_destruction(const core::ObjectDestruction& event) { calls().push_back(event.object->name() + ":destroyed"); }
@@ -233,6 +250,35 @@ TEST_F(FrameTest, AComponentAddedToAnObjectWhoseComponentsDoNothingIsUpdated)
     object.add<RunningOnly>();
     game.run_frame();
     EXPECT_EQ(calls(), std::vector<std::string>{"running"});
+}
+
+// A component added during the frame runs in it when its object is reached after the addition,
+// as a walk over the objects meets it; the updates after the addition go on in order.
+TEST_F(FrameTest, AComponentAddedDuringTheFrameRunsWhenItsObjectIsReachedAfterwards)
+{
+    struct Case {
+        const char* target;
+        std::vector<std::string> first_frame;
+    };
+    const Case cases[] = {
+        {"first", {"first.Recorder:initialize", "first.Recorder:update", "second.Recorder:update"}},
+        {"second",
+         {"second.Recorder:initialize", "first.Recorder:update", "second.Recorder:update", "second.Recorder:update"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        space.clear();
+        core::GameObject& first = add_running("first", {&test::Recorder::TYPE, &Grafter::TYPE, &test::Recorder::TYPE});
+        add_running("second", {&test::Recorder::TYPE});
+        first.get<test::Recorder>()->set_enabled(false);
+        first.get<Grafter>()->done = true;
+        game.run_frame(); // lists what updates
+        first.get<Grafter>()->done = false;
+        Grafter::target = c.target;
+        calls().clear();
+        game.run_frame();
+        EXPECT_EQ(calls(), c.first_frame);
+    }
 }
 
 TEST_F(FrameTest, APauseRequestedDuringUpdatesHoldsForTheRestOfTheFrame)

@@ -8,6 +8,8 @@
 
 #include <glm/vec3.hpp>
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -100,6 +102,20 @@ private:
     core::GameObject& build_resolved(const Json::Value& resolved, const std::string& where);
     core::ObjectPtr spawn(resource::Interface<core::Archetype> archetype, const glm::vec3* position, bool initialize);
 
+    // A component to update, with where it sat when the list was made.
+    struct Updater {
+        core::GameObject* object;
+        core::Component* component;
+        std::size_t object_index;
+        std::size_t component_index;
+        std::size_t component_count; // the object's components then
+    };
+    // Lists the components that may update (or paused_update), in frame order.
+    void list_updaters(bool paused);
+    // The frame's updates as a walk over the objects, after the update of `from`; past_object:
+    // the rest of from's object is passed over (it went, or the space was emptied).
+    void update_objects_from(const Updater& from, std::size_t count, bool past_object);
+
     Game* mGame;
     std::string mName;
     Pause mPause;
@@ -108,6 +124,12 @@ private:
     std::vector<std::unique_ptr<core::GameObject>> mObjects;
     resource::Interface<Level> mLevel;
     std::unique_ptr<PendingLevel> mPending;
+    // Most frames add no object or component: the components to update are listed once and
+    // listed again only when objects, components, skips or the pause changed.
+    std::vector<Updater> mUpdaters;
+    std::uint64_t mUpdatersVersion = UINT64_MAX;
+    std::uint64_t mUpdatersSkips = UINT64_MAX;
+    bool mUpdatersPaused = false;
 };
 
 } // namespace space
