@@ -222,6 +222,7 @@ void PhysicsWorld::refresh_shape(std::size_t solid_index)
 {
     Solid& solid = mSolids[solid_index];
     solid.shape = solid.party.collider->world_shape();
+    mShapeChanged[solid_index] = ++mShapeTick;
     const collision::AABB bounds = bounds_of(solid.shape);
     if (!contains(mBroadPhase->box(solid_index), bounds)) {
         const collision::AABB filing = grown(bounds, filing_margin);
@@ -283,6 +284,17 @@ void PhysicsWorld::find_candidates(std::size_t solid_index, std::size_t from)
     }
 }
 
+bool PhysicsWorld::walk_would_repeat(std::size_t solid_index) const
+{
+    const QuietWalk& last = mQuietWalk[solid_index];
+    if (!last.quiet || mShapeChanged[solid_index] > last.tick)
+        return false;
+    for (const std::size_t other : mCandidates)
+        if (mShapeChanged[other] > last.tick)
+            return false;
+    return true;
+}
+
 void PhysicsWorld::step(float dt)
 {
     gather_bodies_and_solids();
@@ -303,6 +315,9 @@ void PhysicsWorld::step(float dt)
     mBroadPhase->build(mFiled);
     mFamilies.clear();
     mKept.assign(mSolids.size(), KeptCandidates{});
+    mShapeChanged.assign(mSolids.size(), 0);
+    mQuietWalk.assign(mSolids.size(), QuietWalk{});
+    mShapeTick = 0;
     mKeptPool.clear();
 
     // Each solid of each body meets the solids near it in the order of the solids, as a walk
@@ -313,6 +328,9 @@ void PhysicsWorld::step(float dt)
             MovingBody& moving = mBodies[body_index];
             for (std::size_t own_index = moving.first_solid; own_index < moving.end_solid; ++own_index) {
                 find_candidates(own_index, 0);
+                if (walk_would_repeat(own_index))
+                    continue;
+                const std::uint64_t walk_start = mShapeTick;
                 std::size_t next = 0;
                 std::size_t after = 0; // solids from this index on are still to be met
                 while (next < mCandidates.size() || mRefiled) {
@@ -367,6 +385,7 @@ void PhysicsWorld::step(float dt)
                     else if (-out.y >= ground_normal_y)
                         mBodies[other_body_index].grounded = true;
                 }
+                mQuietWalk[own_index] = {mShapeTick == walk_start, walk_start};
             }
         }
 
@@ -407,10 +426,12 @@ void PhysicsWorld::dispatch(bool shapes_from_step)
         const std::ptrdiff_t solid = shapes_from_step ? mSolidOfMember[member] : -1;
         if (solid >= 0) {
             const Solid& from_step = mSolids[static_cast<std::size_t>(solid)];
-            mParticipants.push_back({from_step.party, from_step.shape, bounds_of(from_step.shape)});
+            mParticipants.push_back({bounds_of(from_step.shape), from_step.shape, from_step.party, collider->id(),
+                                     from_step.party.owner->self()});
         } else {
             const collision::Shape shape = collider->world_shape();
-            mParticipants.push_back({party_of(*collider), shape, bounds_of(shape)});
+            const Party party = party_of(*collider);
+            mParticipants.push_back({bounds_of(shape), shape, party, collider->id(), party.owner->self()});
         }
     }
     const auto& colliders = mParticipants;
@@ -457,15 +478,15 @@ void PhysicsWorld::dispatch(bool shapes_from_step)
         return a.first != b.first ? a.first < b.first : a.second < b.second;
     });
 
-    const auto key_of = [](const collision::Collider& a, const collision::Collider& b) {
-        return PairKey(std::min(a.id(), b.id()), std::max(a.id(), b.id()));
+    const auto key_of = [](const Participant& a, const Participant& b) {
+        return PairKey(std::min(a.id, b.id), std::max(a.id, b.id));
     };
 
     // This frame's pairs by key, met with last frame's contacts (also by key) in one walk: the
     // contacts that parted since end, in key order, and this frame's pairs become the contacts.
     mFoundKeys.clear();
     for (std::size_t i = 0; i < mFound.size(); ++i)
-        mFoundKeys.emplace_back(key_of(*colliders[mFound[i].first].party.collider, *colliders[mFound[i].second].party.collider), i);
+        mFoundKeys.emplace_back(key_of(colliders[mFound[i].first], colliders[mFound[i].second]), i);
     std::sort(mFoundKeys.begin(), mFoundKeys.end());
     mStill.clear();
     mEnding.clear();
@@ -477,9 +498,10 @@ void PhysicsWorld::dispatch(bool shapes_from_step)
         pair.started = last == mContacts.end() || last->key != key;
         if (!pair.started)
             ++last;
-        collision::Collider& first = *colliders[pair.first].party.collider;
-        collision::Collider& second = *colliders[pair.second].party.collider;
-        mStill.push_back({key, {first.owner().self(), second.owner().self(), &first, &second, pair.contact}});
+        const Participant& first = colliders[pair.first];
+        const Participant& second = colliders[pair.second];
+        mStill.push_back(
+            {key, {first.self, second.self, first.party.collider, second.party.collider, pair.contact}});
     }
     for (; last != mContacts.end(); ++last)
         mEnding.push_back(last->record);

@@ -107,11 +107,14 @@ private:
         std::ptrdiff_t body; // index into mBodies, or -1 when nothing moves its owner
         collision::Shape shape;
     };
-    // A collider taking part in this dispatch, with its shape and bounds of the frame.
+    // A collider taking part in this dispatch, with its shape and bounds of the frame, and
+    // what its contacts keep of it, read while its object is at hand.
     struct Participant {
-        Party party;
-        collision::Shape shape;
         collision::AABB bounds;
+        collision::Shape shape;
+        Party party;
+        std::uint64_t id;
+        core::ObjectPtr self;
     };
     // An object with a rigid body (its first), and its colliders mMembers[first_member, end_member).
     struct Mover {
@@ -139,6 +142,9 @@ private:
     void refresh_shape(std::size_t solid_index);
     // The solids from index `from` on that may touch a solid, in index order, into mCandidates.
     void find_candidates(std::size_t solid_index, std::size_t from);
+    // True when a solid's last walk pushed nothing and neither it nor any of mCandidates has
+    // changed shape since: walking again would find the same, nothing.
+    bool walk_would_repeat(std::size_t solid_index) const;
 
     space::Space* mSpace;
     glm::vec3 mGravity{0.0f, -9.81f, 0.0f};
@@ -177,6 +183,15 @@ private:
     std::vector<KeptCandidates> mKept;
     std::vector<std::size_t> mKeptPool;
     std::vector<std::size_t> mReached; // scratch of refresh_shape
+    // A walk that pushed nothing repeats with the same outcome until a shape it met changes:
+    // per solid, the count of shape refreshes when its shape last changed, and its last walk.
+    struct QuietWalk {
+        bool quiet = false; // it pushed nothing
+        std::uint64_t tick = 0; // shape refreshes before it began
+    };
+    std::uint64_t mShapeTick = 0;
+    std::vector<std::uint64_t> mShapeChanged;
+    std::vector<QuietWalk> mQuietWalk;
 };
 
 } // namespace phy
