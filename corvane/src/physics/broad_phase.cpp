@@ -10,7 +10,6 @@ namespace phy::detail {
 
 namespace {
 
-constexpr std::uint32_t none = UINT32_MAX;
 // A box spanning more cells than this along an axis is kept aside.
 constexpr std::int64_t max_span = 4;
 // A query covering more cells than this looks at every box instead.
@@ -22,6 +21,18 @@ constexpr float min_cell_size = 1e-3f;
 // Up to this many boxes, every query reports every box: testing them all costs less than
 // keeping a grid.
 constexpr std::size_t max_unfiled = 64;
+// Moved boxes that queries may walk before the grid is filed anew, at the least.
+constexpr std::size_t min_moved = 32;
+
+// The middle value; reorders the values.
+float median_of(std::vector<float>& values)
+{
+    if (values.empty())
+        return 0.0f;
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
 
 bool is_finite(const collision::AABB& box)
 {
@@ -64,6 +75,7 @@ void BroadPhase::build(const std::vector<collision::AABB>& boxes)
     mAside.assign(count, false);
     mAsideList.clear();
     mEntries.clear();
+    mMoved.clear();
     mSeen.assign(count, 0);
     mQuery = 0;
     mUnfiled = count <= max_unfiled;
@@ -77,35 +89,33 @@ void BroadPhase::build(const std::vector<collision::AABB>& boxes)
             const glm::vec3 size = box.max - box.min;
             mSizes.push_back(std::max(size.x, std::max(size.y, size.z)));
         }
-    float median = 0.0f;
-    if (!mSizes.empty()) {
-        const auto middle = mSizes.begin() + static_cast<std::ptrdiff_t>(mSizes.size() / 2);
-        std::nth_element(mSizes.begin(), middle, mSizes.end());
-        median = *middle;
+    mCellSize = std::max(2.0f * median_of(mSizes), min_cell_size);
+    // A typical box sits in the middle of its cell: boxes standing on one floor would otherwise
+    // all cross the cell border at its height, and be filed twice as often.
+    for (int axis = 0; axis < 3; ++axis) {
+        mSizes.clear();
+        for (const collision::AABB& box : boxes)
+            if (is_finite(box))
+                mSizes.push_back((box.min[axis] + box.max[axis]) * 0.5f);
+        mOrigin[axis] = median_of(mSizes) - 0.5f * mCellSize;
     }
-    mCellSize = std::max(2.0f * median, min_cell_size);
-
-    // Kept from frame to frame, so that a steady frame allocates nothing.
-    std::size_t size = 16;
-    while (size < count * 4)
-        size *= 2;
-    if (mTable.size() < size)
-        mTable.assign(size, Cell{0, 0, 0, none});
-    else
-        std::fill(mTable.begin(), mTable.end(), Cell{0, 0, 0, none});
-    mUsedCells = 0;
-    for (std::size_t i = 0; i < count; ++i)
-        file(static_cast<std::uint32_t>(i));
+    file_all();
 }
 
 void BroadPhase::move(std::size_t index, const collision::AABB& box)
 {
     mBoxes[index] = box;
-    if (mUnfiled)
+    if (mUnfiled || mAside[index])
         return;
-    // The old filings stay in their cells; queries test the current box, so they only cost.
-    if (!mAside[index])
-        file(static_cast<std::uint32_t>(index));
+    if (too_wide(cells_of(box))) {
+        mAside[index] = true;
+        mAsideList.push_back(static_cast<std::uint32_t>(index));
+        return;
+    }
+    mMoved.push_back(static_cast<std::uint32_t>(index));
+    // Every query walks the moved boxes; once they are many, filing all anew costs less.
+    if (mMoved.size() > std::max(min_moved, mBoxes.size() / 16))
+        file_all();
 }
 
 BroadPhase::CellRange BroadPhase::cells_of(const collision::AABB& box) const
@@ -116,78 +126,67 @@ BroadPhase::CellRange BroadPhase::cells_of(const collision::AABB& box) const
     const float inverse = 1.0f / mCellSize;
     std::int64_t cells = 1;
     for (int axis = 0; axis < 3; ++axis) {
-        range.low[axis] = cell_of(box.min[axis] * inverse);
-        range.high[axis] = cell_of(box.max[axis] * inverse);
+        range.low[axis] = cell_of((box.min[axis] - mOrigin[axis]) * inverse);
+        range.high[axis] = cell_of((box.max[axis] - mOrigin[axis]) * inverse);
         cells *= static_cast<std::int64_t>(range.high[axis]) - range.low[axis] + 1;
     }
     range.fits = cells <= max_query_cells;
     return range;
 }
 
-void BroadPhase::file(std::uint32_t index)
+bool BroadPhase::too_wide(const CellRange& range)
 {
-    const CellRange range = cells_of(mBoxes[index]);
-    bool aside = !range.fits;
-    for (int axis = 0; axis < 3 && !aside; ++axis)
-        aside = static_cast<std::int64_t>(range.high[axis]) - range.low[axis] + 1 > max_span;
-    if (aside) {
-        mAside[index] = true;
-        mAsideList.push_back(index);
-        return;
-    }
-    for (std::int32_t x = range.low[0]; x <= range.high[0]; ++x)
-        for (std::int32_t y = range.low[1]; y <= range.high[1]; ++y)
-            for (std::int32_t z = range.low[2]; z <= range.high[2]; ++z)
-                file_in(x, y, z, index);
+    if (!range.fits)
+        return true;
+    for (int axis = 0; axis < 3; ++axis)
+        if (static_cast<std::int64_t>(range.high[axis]) - range.low[axis] + 1 > max_span)
+            return true;
+    return false;
 }
 
-void BroadPhase::file_in(std::int32_t x, std::int32_t y, std::int32_t z, std::uint32_t index)
+std::uint32_t BroadPhase::bucket_of(std::int32_t x, std::int32_t y, std::int32_t z) const
 {
-    // At most half full, so probes stay short.
-    if ((mUsedCells + 1) * 2 > mTable.size())
-        grow_table();
-    const std::size_t mask = mTable.size() - 1;
-    std::size_t slot = hash(x, y, z) & mask;
-    while (mTable[slot].first != none && (mTable[slot].x != x || mTable[slot].y != y || mTable[slot].z != z))
-        slot = (slot + 1) & mask;
-    Cell& cell = mTable[slot];
-    if (cell.first == none) {
-        cell.x = x;
-        cell.y = y;
-        cell.z = z;
-        ++mUsedCells;
-    }
-    mEntries.push_back({index, cell.first});
-    cell.first = static_cast<std::uint32_t>(mEntries.size() - 1);
+    return static_cast<std::uint32_t>(hash(x, y, z) & (mBucketEnd.size() - 1));
 }
 
-const BroadPhase::Cell* BroadPhase::find(std::int32_t x, std::int32_t y, std::int32_t z) const
+void BroadPhase::file_all()
 {
-    const std::size_t mask = mTable.size() - 1;
-    for (std::size_t slot = hash(x, y, z) & mask;; slot = (slot + 1) & mask) {
-        const Cell& cell = mTable[slot];
-        if (cell.first == none)
-            return nullptr;
-        if (cell.x == x && cell.y == y && cell.z == z)
-            return &cell;
-    }
-}
-
-void BroadPhase::grow_table()
-{
-    const std::size_t size = mTable.size() * 2;
-    std::vector<Cell> old;
-    old.swap(mTable);
-    mTable.assign(size, Cell{0, 0, 0, none});
-    const std::size_t mask = size - 1;
-    for (const Cell& cell : old) {
-        if (cell.first == none)
+    mMoved.clear();
+    // Buckets outnumber the boxes, so few cells share one. Kept from frame to frame, so that a
+    // steady frame allocates nothing.
+    std::size_t buckets = 16;
+    while (buckets < mBoxes.size() * 2)
+        buckets *= 2;
+    mBucketEnd.assign(buckets, 0);
+    mFilings.clear();
+    for (std::size_t i = 0; i < mBoxes.size(); ++i) {
+        if (mAside[i])
             continue;
-        std::size_t slot = hash(cell.x, cell.y, cell.z) & mask;
-        while (mTable[slot].first != none)
-            slot = (slot + 1) & mask;
-        mTable[slot] = cell;
+        const auto index = static_cast<std::uint32_t>(i);
+        const CellRange range = cells_of(mBoxes[i]);
+        if (too_wide(range)) {
+            mAside[i] = true;
+            mAsideList.push_back(index);
+            continue;
+        }
+        for (std::int32_t x = range.low[0]; x <= range.high[0]; ++x)
+            for (std::int32_t y = range.low[1]; y <= range.high[1]; ++y)
+                for (std::int32_t z = range.low[2]; z <= range.high[2]; ++z) {
+                    const std::uint32_t bucket = bucket_of(x, y, z);
+                    ++mBucketEnd[bucket];
+                    mFilings.push_back({bucket, {index, x, y, z}});
+                }
     }
+    // Counting sort: each bucket's filings in the order of the boxes, buckets one after another.
+    std::uint32_t total = 0;
+    for (std::uint32_t& end : mBucketEnd) {
+        const std::uint32_t size = end;
+        end = total;
+        total += size;
+    }
+    mEntries.resize(total);
+    for (const Filing& filing : mFilings)
+        mEntries[mBucketEnd[filing.bucket]++] = filing.entry;
 }
 
 bool BroadPhase::first_visit(std::uint32_t index)
@@ -224,15 +223,16 @@ void BroadPhase::query(const collision::AABB& box, std::vector<std::size_t>& fou
     for (std::int32_t x = range.low[0]; x <= range.high[0]; ++x)
         for (std::int32_t y = range.low[1]; y <= range.high[1]; ++y)
             for (std::int32_t z = range.low[2]; z <= range.high[2]; ++z) {
-                const Cell* cell = find(x, y, z);
-                if (!cell)
-                    continue;
-                for (std::uint32_t entry = cell->first; entry != none; entry = mEntries[entry].next) {
+                const std::uint32_t bucket = bucket_of(x, y, z);
+                for (std::uint32_t entry = bucket_begin(bucket); entry < bucket_end(bucket); ++entry) {
                     const std::uint32_t index = mEntries[entry].box;
                     if (first_visit(index) && overlaps(mBoxes[index], box))
                         found.push_back(index);
                 }
             }
+    for (const std::uint32_t index : mMoved)
+        if (first_visit(index) && overlaps(mBoxes[index], box))
+            found.push_back(index);
 }
 
 } // namespace phy::detail
@@ -286,22 +286,25 @@ void BroadPhase::pairs(std::vector<std::pair<std::size_t, std::size_t>>& found)
             if (b != a && !(mAside[b] && b < a))
                 found.emplace_back(std::min(a, b), std::max(a, b));
     const float inverse = 1.0f / mCellSize;
-    for (const Cell& cell : mTable) {
-        if (cell.first == none)
-            continue;
-        for (std::uint32_t p = cell.first; p != none; p = mEntries[p].next)
-            for (std::uint32_t q = mEntries[p].next; q != none; q = mEntries[q].next) {
-                const std::uint32_t a = mEntries[p].box;
-                const std::uint32_t b = mEntries[q].box;
-                if (a == b || !overlaps(mBoxes[a], mBoxes[b]))
+    for (std::uint32_t bucket = 0; bucket < mBucketEnd.size(); ++bucket) {
+        const std::uint32_t end = bucket_end(bucket);
+        for (std::uint32_t p = bucket_begin(bucket); p < end; ++p) {
+            const Entry& cell = mEntries[p];
+            for (std::uint32_t q = p + 1; q < end; ++q) {
+                const Entry& other = mEntries[q];
+                const std::uint32_t a = cell.box;
+                const std::uint32_t b = other.box;
+                if (a == b || other.x != cell.x || other.y != cell.y || other.z != cell.z ||
+                    !overlaps(mBoxes[a], mBoxes[b]))
                     continue;
                 // Two boxes may share several cells: the pair belongs to the cell of the corner
                 // where their overlap begins.
-                const glm::vec3 corner = glm::max(mBoxes[a].min, mBoxes[b].min);
+                const glm::vec3 corner = glm::max(mBoxes[a].min, mBoxes[b].min) - mOrigin;
                 if (cell_of(corner.x * inverse) == cell.x && cell_of(corner.y * inverse) == cell.y &&
                     cell_of(corner.z * inverse) == cell.z)
                     found.emplace_back(std::min(a, b), std::max(a, b));
             }
+        }
     }
 }
 
