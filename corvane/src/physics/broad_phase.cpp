@@ -21,8 +21,11 @@ constexpr float min_cell_size = 1e-3f;
 // Up to this many boxes, every query reports every box: testing them all costs less than
 // keeping a grid.
 constexpr std::size_t max_unfiled = 64;
-// Moved boxes that queries may walk before the grid is filed anew, at the least.
-constexpr std::size_t min_moved = 32;
+constexpr std::uint32_t none = UINT32_MAX;
+// Boxes looked at to size and place the cells, at most about.
+constexpr std::size_t median_sample = 256;
+// Filings of moved boxes kept before the grid is filed anew, at the least.
+constexpr std::size_t min_moved = 64;
 
 // The middle value; reorders the values.
 float median_of(std::vector<float>& values)
@@ -75,18 +78,20 @@ void BroadPhase::build(const std::vector<collision::AABB>& boxes)
     mAside.assign(count, false);
     mAsideList.clear();
     mEntries.clear();
-    mMoved.clear();
+    forget_moves();
     mSeen.assign(count, 0);
     mQuery = 0;
     mUnfiled = count <= max_unfiled;
     if (mUnfiled)
         return;
 
-    // Cells twice the median box: most boxes then sit in one to eight cells.
+    // Cells twice the median box: most boxes then sit in one to eight cells. A sample of the
+    // boxes tells the median well enough.
+    const std::size_t stride = std::max<std::size_t>(1, count / median_sample);
     mSizes.clear();
-    for (const collision::AABB& box : boxes)
-        if (is_finite(box)) {
-            const glm::vec3 size = box.max - box.min;
+    for (std::size_t i = 0; i < count; i += stride)
+        if (is_finite(boxes[i])) {
+            const glm::vec3 size = boxes[i].max - boxes[i].min;
             mSizes.push_back(std::max(size.x, std::max(size.y, size.z)));
         }
     mCellSize = std::max(2.0f * median_of(mSizes), min_cell_size);
@@ -94,9 +99,9 @@ void BroadPhase::build(const std::vector<collision::AABB>& boxes)
     // all cross the cell border at its height, and be filed twice as often.
     for (int axis = 0; axis < 3; ++axis) {
         mSizes.clear();
-        for (const collision::AABB& box : boxes)
-            if (is_finite(box))
-                mSizes.push_back((box.min[axis] + box.max[axis]) * 0.5f);
+        for (std::size_t i = 0; i < count; i += stride)
+            if (is_finite(boxes[i]))
+                mSizes.push_back((boxes[i].min[axis] + boxes[i].max[axis]) * 0.5f);
         mOrigin[axis] = median_of(mSizes) - 0.5f * mCellSize;
     }
     file_all();
@@ -107,15 +112,26 @@ void BroadPhase::move(std::size_t index, const collision::AABB& box)
     mBoxes[index] = box;
     if (mUnfiled || mAside[index])
         return;
-    if (too_wide(cells_of(box))) {
+    const CellRange range = cells_of(box);
+    if (too_wide(range)) {
         mAside[index] = true;
         mAsideList.push_back(static_cast<std::uint32_t>(index));
         return;
     }
-    mMoved.push_back(static_cast<std::uint32_t>(index));
-    // Every query walks the moved boxes; once they are many, filing all anew costs less.
-    if (mMoved.size() > std::max(min_moved, mBoxes.size() / 16))
+    // Old filings only cost a test; once there are many, filing all anew costs less.
+    if (mMoved.size() > std::max(min_moved, mBoxes.size())) {
         file_all();
+        return;
+    }
+    for (std::int32_t x = range.low[0]; x <= range.high[0]; ++x)
+        for (std::int32_t y = range.low[1]; y <= range.high[1]; ++y)
+            for (std::int32_t z = range.low[2]; z <= range.high[2]; ++z) {
+                const std::uint32_t bucket = bucket_of(x, y, z);
+                if (mMovedFirst[bucket] == none)
+                    mMovedBuckets.push_back(bucket);
+                mMoved.push_back({static_cast<std::uint32_t>(index), mMovedFirst[bucket]});
+                mMovedFirst[bucket] = static_cast<std::uint32_t>(mMoved.size() - 1);
+            }
 }
 
 BroadPhase::CellRange BroadPhase::cells_of(const collision::AABB& box) const
@@ -151,13 +167,15 @@ std::uint32_t BroadPhase::bucket_of(std::int32_t x, std::int32_t y, std::int32_t
 
 void BroadPhase::file_all()
 {
-    mMoved.clear();
+    forget_moves();
     // Buckets outnumber the boxes, so few cells share one. Kept from frame to frame, so that a
     // steady frame allocates nothing.
     std::size_t buckets = 16;
     while (buckets < mBoxes.size() * 2)
         buckets *= 2;
     mBucketEnd.assign(buckets, 0);
+    if (mMovedFirst.size() != buckets)
+        mMovedFirst.assign(buckets, none);
     mFilings.clear();
     for (std::size_t i = 0; i < mBoxes.size(); ++i) {
         if (mAside[i])
@@ -187,6 +205,14 @@ void BroadPhase::file_all()
     mEntries.resize(total);
     for (const Filing& filing : mFilings)
         mEntries[mBucketEnd[filing.bucket]++] = filing.entry;
+}
+
+void BroadPhase::forget_moves()
+{
+    for (const std::uint32_t bucket : mMovedBuckets)
+        mMovedFirst[bucket] = none;
+    mMovedBuckets.clear();
+    mMoved.clear();
 }
 
 bool BroadPhase::first_visit(std::uint32_t index)
@@ -229,10 +255,12 @@ void BroadPhase::query(const collision::AABB& box, std::vector<std::size_t>& fou
                     if (first_visit(index) && overlaps(mBoxes[index], box))
                         found.push_back(index);
                 }
+                for (std::uint32_t moved = mMovedFirst[bucket]; moved != none; moved = mMoved[moved].next) {
+                    const std::uint32_t index = mMoved[moved].box;
+                    if (first_visit(index) && overlaps(mBoxes[index], box))
+                        found.push_back(index);
+                }
             }
-    for (const std::uint32_t index : mMoved)
-        if (first_visit(index) && overlaps(mBoxes[index], box))
-            found.push_back(index);
 }
 
 } // namespace phy::detail

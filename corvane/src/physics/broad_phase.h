@@ -19,8 +19,7 @@ bool overlaps(const collision::AABB& a, const collision::AABB& b);
 // their filings side by side (sorted by bucket when built), so a walk over a bucket reads
 // memory in order. Boxes far larger than a cell, and boxes that are not finite, are kept
 // aside and reported to every query, as are all boxes to a query too large (or not finite)
-// for the grid. Boxes moved after the build wait in a short list until there are enough of
-// them to build again. A few boxes are simply all tested, without a grid.
+// for the grid. Boxes moved after the build are filed in lists of their own per bucket. A few boxes are simply all tested, without a grid.
 //
 // Boxes are numbered by the caller, 0 to count - 1. A query reports each box at most once,
 // in no particular order.
@@ -50,6 +49,11 @@ private:
         std::uint32_t box;
         std::int32_t x, y, z;
     };
+    // A filing of a moved box; a bucket's such filings form a list.
+    struct MovedEntry {
+        std::uint32_t box;
+        std::uint32_t next;
+    };
     struct Filing {
         std::uint32_t bucket;
         Entry entry;
@@ -74,8 +78,11 @@ private:
     std::vector<Entry> mEntries; // by bucket
     std::vector<std::uint32_t> mBucketEnd; // a power of two long
     std::vector<Filing> mFilings; // scratch of file_all
-    // Boxes moved since the last filing; their old filings stay, and only cost a test.
-    std::vector<std::uint32_t> mMoved;
+    // Boxes filed anew since the grid was; their old filings stay.
+    std::vector<MovedEntry> mMoved;
+    std::vector<std::uint32_t> mMovedFirst; // per bucket, its first in mMoved, or none
+    std::vector<std::uint32_t> mMovedBuckets; // the buckets with moved filings
+    void forget_moves();
     // Per box: the query that last reported it.
     std::vector<std::uint32_t> mSeen;
     std::uint32_t mQuery = 0;
