@@ -403,6 +403,29 @@ void PhysicsWorld::step(float dt)
     }
 }
 
+void PhysicsWorld::order_pairs(std::size_t count)
+{
+    // A counting sort by first, then each first's few pairs sorted by second.
+    mPairEnds.assign(count + 1, 0);
+    for (const auto& pair : mNearPairs)
+        ++mPairEnds[pair.first + 1];
+    for (std::size_t i = 1; i <= count; ++i)
+        mPairEnds[i] += mPairEnds[i - 1];
+    mOrderedPairs.resize(mNearPairs.size());
+    for (const auto& pair : mNearPairs)
+        mOrderedPairs[mPairEnds[pair.first]++] = pair;
+    // Each first's pairs now end where the next one's begin.
+    std::size_t begin = 0;
+    for (std::size_t first = 0; first < count; ++first) {
+        const std::size_t end = mPairEnds[first];
+        if (end - begin > 1)
+            std::sort(mOrderedPairs.begin() + static_cast<std::ptrdiff_t>(begin),
+                      mOrderedPairs.begin() + static_cast<std::ptrdiff_t>(end));
+        begin = end;
+    }
+    mNearPairs.swap(mOrderedPairs);
+}
+
 void PhysicsWorld::step_and_dispatch(float dt)
 {
     step(dt);
@@ -436,7 +459,7 @@ void PhysicsWorld::dispatch(bool shapes_from_step)
     }
     const auto& colliders = mParticipants;
 
-    // Near pairs from the broad phase, then in the colliders' order, each first before second.
+    // Near pairs from the broad phase, put in the colliders' order, each first before second.
     // A pair is tested when its bounds come within the tolerance along x, as a sweep along x
     // finds them. Two oriented boxes can be reported touching beyond what their bounds tell,
     // so those pairs are all tested.
@@ -450,21 +473,21 @@ void PhysicsWorld::dispatch(bool shapes_from_step)
     mBroadPhase->build(mFiled);
     mNearPairs.clear();
     mBroadPhase->pairs(mNearPairs);
-    const std::size_t near_pairs = mNearPairs.size();
-    const auto oriented = [&](std::size_t index) {
-        return colliders[index].shape.kind == collision::Shape::Kind::oriented_box;
-    };
-    for (std::size_t i = 0; i < mOriented.size(); ++i)
-        for (std::size_t j = i + 1; j < mOriented.size(); ++j)
-            mNearPairs.emplace_back(mOriented[i], mOriented[j]);
+    if (!mOriented.empty()) {
+        const auto oriented = [&](std::size_t index) {
+            return colliders[index].shape.kind == collision::Shape::Kind::oriented_box;
+        };
+        std::erase_if(mNearPairs, [&](const auto& pair) { return oriented(pair.first) && oriented(pair.second); });
+        for (std::size_t i = 0; i < mOriented.size(); ++i)
+            for (std::size_t j = i + 1; j < mOriented.size(); ++j)
+                mNearPairs.emplace_back(mOriented[i], mOriented[j]);
+    }
+    order_pairs(colliders.size());
 
+    // Tested in order, so the pairs found are in order too.
     constexpr float tolerance = collision::check::contact_tolerance;
     mFound.clear();
-    for (std::size_t i = 0; i < mNearPairs.size(); ++i) {
-        const auto [first, second] = mNearPairs[i];
-        // Pairs of oriented boxes were all added after the broad phase's.
-        if (i < near_pairs && oriented(first) && oriented(second))
-            continue;
+    for (const auto& [first, second] : mNearPairs) {
         const Participant& one = colliders[first];
         const Participant& two = colliders[second];
         if (two.bounds.min.x > one.bounds.max.x + tolerance || one.bounds.min.x > two.bounds.max.x + tolerance)
@@ -474,9 +497,6 @@ void PhysicsWorld::dispatch(bool shapes_from_step)
         if (auto contact = collision::check::overlap(one.shape, two.shape))
             mFound.push_back({first, second, *contact, false});
     }
-    std::sort(mFound.begin(), mFound.end(), [](const FoundPair& a, const FoundPair& b) {
-        return a.first != b.first ? a.first < b.first : a.second < b.second;
-    });
 
     const auto key_of = [](const Participant& a, const Participant& b) {
         return PairKey(std::min(a.id, b.id), std::max(a.id, b.id));
@@ -487,7 +507,9 @@ void PhysicsWorld::dispatch(bool shapes_from_step)
     mFoundKeys.clear();
     for (std::size_t i = 0; i < mFound.size(); ++i)
         mFoundKeys.emplace_back(key_of(colliders[mFound[i].first], colliders[mFound[i].second]), i);
-    std::sort(mFoundKeys.begin(), mFoundKeys.end());
+    // Colliders made in the order of their objects come in key order already.
+    if (!std::is_sorted(mFoundKeys.begin(), mFoundKeys.end()))
+        std::sort(mFoundKeys.begin(), mFoundKeys.end());
     mStill.clear();
     mEnding.clear();
     auto last = mContacts.begin();

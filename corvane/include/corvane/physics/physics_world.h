@@ -136,6 +136,8 @@ private:
     static Party party_of(collision::Collider& collider);
     void gather_bodies_and_solids();
     void dispatch(bool shapes_from_step);
+    // Sorts mNearPairs, pairs of indices below count, by first and then second.
+    void order_pairs(std::size_t count);
     // Re-reads the shapes that moved with a body's object (its own and its descendants').
     void refresh_shapes(std::size_t body_index);
     // Re-reads one solid's shape, filing it anew when it left its filing.
@@ -172,6 +174,8 @@ private:
     std::vector<std::size_t> mOriented;
     std::vector<std::size_t> mCandidates;
     std::vector<std::pair<std::size_t, std::size_t>> mNearPairs;
+    std::vector<std::pair<std::size_t, std::size_t>> mOrderedPairs; // scratch of order_pairs
+    std::vector<std::size_t> mPairEnds; // scratch of order_pairs
     std::vector<std::size_t> mFamilies;
     bool mRefiled = false; // a push moved a solid out of its filing
     // A solid's candidates from its last whole walk, mKeptPool[first, first + count).
