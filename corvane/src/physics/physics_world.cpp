@@ -22,6 +22,11 @@ namespace phy {
 
 namespace {
 
+// What the step saw of a collider that is not one of its solids.
+constexpr std::ptrdiff_t inactive_member = -1;
+constexpr std::ptrdiff_t ghost_member = -2;
+constexpr std::ptrdiff_t unseen_member = -3;
+
 // Passes over all contacts per step; a few settle bodies that touch several things.
 constexpr int resolve_iterations = 4;
 // A contact whose push points at least this much upwards carries the body (friction acts).
@@ -187,7 +192,7 @@ bool PhysicsWorld::collect_members()
 PhysicsWorld::Party PhysicsWorld::party_of(collision::Collider& collider)
 {
     core::GameObject& owner = collider.owner();
-    return {&collider, &owner, root_of(owner), collider.collision_group()};
+    return {&collider, &owner, root_of(owner), collider.collision_group(), collider.id(), owner.self()};
 }
 
 void PhysicsWorld::gather_bodies_and_solids()
@@ -195,15 +200,19 @@ void PhysicsWorld::gather_bodies_and_solids()
     collect_members();
     mBodies.clear();
     mSolids.clear();
-    mSolidOfMember.assign(mMembers.size(), -1);
+    mSolidOfMember.assign(mMembers.size(), inactive_member);
     // Solids in member order; a body's own follow each other.
     const auto add_solids = [this](std::size_t& member, std::size_t end, std::ptrdiff_t body) {
         for (; member < end; ++member) {
             collision::Collider* collider = mMembers[member];
-            if (collider->is_active() && !collider->is_ghost()) {
-                mSolidOfMember[member] = static_cast<std::ptrdiff_t>(mSolids.size());
-                mSolids.push_back({party_of(*collider), member, body, {}});
+            if (!collider->is_active())
+                continue;
+            if (collider->is_ghost()) {
+                mSolidOfMember[member] = ghost_member;
+                continue;
             }
+            mSolidOfMember[member] = static_cast<std::ptrdiff_t>(mSolids.size());
+            mSolids.push_back({party_of(*collider), member, body, {}});
         }
     };
     std::size_t member = 0;
@@ -444,18 +453,17 @@ void PhysicsWorld::dispatch(bool shapes_from_step)
     mParticipants.clear();
     for (std::size_t member = 0; member < mMembers.size(); ++member) {
         collision::Collider* collider = mMembers[member];
-        if (!collider->is_active())
+        // The step has just looked at every collider, and no code ran since.
+        const std::ptrdiff_t seen = shapes_from_step ? mSolidOfMember[member] : unseen_member;
+        if (seen >= 0) {
+            const Solid& from_step = mSolids[static_cast<std::size_t>(seen)];
+            mParticipants.push_back({bounds_of(from_step.shape), from_step.shape, from_step.party});
             continue;
-        const std::ptrdiff_t solid = shapes_from_step ? mSolidOfMember[member] : -1;
-        if (solid >= 0) {
-            const Solid& from_step = mSolids[static_cast<std::size_t>(solid)];
-            mParticipants.push_back({bounds_of(from_step.shape), from_step.shape, from_step.party, collider->id(),
-                                     from_step.party.owner->self()});
-        } else {
-            const collision::Shape shape = collider->world_shape();
-            const Party party = party_of(*collider);
-            mParticipants.push_back({bounds_of(shape), shape, party, collider->id(), party.owner->self()});
         }
+        if (seen == inactive_member || (seen == unseen_member && !collider->is_active()))
+            continue;
+        const collision::Shape shape = collider->world_shape();
+        mParticipants.push_back({bounds_of(shape), shape, party_of(*collider)});
     }
     const auto& colliders = mParticipants;
 
@@ -499,7 +507,7 @@ void PhysicsWorld::dispatch(bool shapes_from_step)
     }
 
     const auto key_of = [](const Participant& a, const Participant& b) {
-        return PairKey(std::min(a.id, b.id), std::max(a.id, b.id));
+        return PairKey(std::min(a.party.id, b.party.id), std::max(a.party.id, b.party.id));
     };
 
     // This frame's pairs by key, met with last frame's contacts (also by key) in one walk: the
@@ -523,7 +531,7 @@ void PhysicsWorld::dispatch(bool shapes_from_step)
         const Participant& first = colliders[pair.first];
         const Participant& second = colliders[pair.second];
         mStill.push_back(
-            {key, {first.self, second.self, first.party.collider, second.party.collider, pair.contact}});
+            {key, {first.party.self, second.party.self, first.party.collider, second.party.collider, pair.contact}});
     }
     for (; last != mContacts.end(); ++last)
         mEnding.push_back(last->record);

@@ -99,6 +99,9 @@ private:
         core::GameObject* owner;
         const core::GameObject* root; // the owner's topmost ancestor, or the owner
         collision::CollisionGroupHandle group;
+        // What its contacts keep of it, read while it is at hand.
+        std::uint64_t id;
+        core::ObjectPtr self;
     };
     // A solid collider of this step, its shape kept current as bodies are pushed.
     struct Solid {
@@ -107,14 +110,11 @@ private:
         std::ptrdiff_t body; // index into mBodies, or -1 when nothing moves its owner
         collision::Shape shape;
     };
-    // A collider taking part in this dispatch, with its shape and bounds of the frame, and
-    // what its contacts keep of it, read while its object is at hand.
+    // A collider taking part in this dispatch, with its shape and bounds of the frame.
     struct Participant {
         collision::AABB bounds;
         collision::Shape shape;
         Party party;
-        std::uint64_t id;
-        core::ObjectPtr self;
     };
     // An object with a rigid body (its first), and its colliders mMembers[first_member, end_member).
     struct Mover {
@@ -155,7 +155,7 @@ private:
 
     // Every collider of the space and the objects with bodies, as of mMembersVersion.
     std::vector<collision::Collider*> mMembers;
-    // Per member, its index into mSolids in the last step, or -1.
+    // Per member, its index into mSolids in the last step, or why it was none (inactive, a ghost).
     std::vector<std::ptrdiff_t> mSolidOfMember;
     std::vector<Mover> mMovers;
     std::uint64_t mMembersVersion = UINT64_MAX;
