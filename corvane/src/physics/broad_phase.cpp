@@ -112,6 +112,8 @@ void BroadPhase::move(std::size_t index, const collision::AABB& box)
     mBoxes[index] = box;
     if (mUnfiled || mAside[index])
         return;
+    // Queries now take the box from the moved filings or the ones aside.
+    mMovedBox[index] = 1;
     const CellRange range = cells_of(box);
     if (too_wide(range)) {
         mAside[index] = true;
@@ -168,6 +170,7 @@ std::uint32_t BroadPhase::bucket_of(std::int32_t x, std::int32_t y, std::int32_t
 void BroadPhase::file_all()
 {
     forget_moves();
+    mMovedBox.assign(mBoxes.size(), 0);
     // Buckets outnumber the boxes, so few cells share one. Kept from frame to frame, so that a
     // steady frame allocates nothing.
     std::size_t buckets = 16;
@@ -192,7 +195,7 @@ void BroadPhase::file_all()
                 for (std::int32_t z = range.low[2]; z <= range.high[2]; ++z) {
                     const std::uint32_t bucket = bucket_of(x, y, z);
                     ++mBucketEnd[bucket];
-                    mFilings.push_back({bucket, {index, x, y, z}});
+                    mFilings.push_back({bucket, index, {x, y, z}});
                 }
     }
     // Counting sort: each bucket's filings in the order of the boxes, buckets one after another.
@@ -204,7 +207,7 @@ void BroadPhase::file_all()
     }
     mEntries.resize(total);
     for (const Filing& filing : mFilings)
-        mEntries[mBucketEnd[filing.bucket]++] = filing.entry;
+        mEntries[mBucketEnd[filing.bucket]++] = {mBoxes[filing.box], filing.box, filing.cell};
 }
 
 void BroadPhase::forget_moves()
@@ -251,9 +254,9 @@ void BroadPhase::query(const collision::AABB& box, std::vector<std::size_t>& fou
             for (std::int32_t z = range.low[2]; z <= range.high[2]; ++z) {
                 const std::uint32_t bucket = bucket_of(x, y, z);
                 for (std::uint32_t entry = bucket_begin(bucket); entry < bucket_end(bucket); ++entry) {
-                    const std::uint32_t index = mEntries[entry].box;
-                    if (first_visit(index) && overlaps(mBoxes[index], box))
-                        found.push_back(index);
+                    const Entry& filed = mEntries[entry];
+                    if (overlaps(filed.bounds, box) && !mMovedBox[filed.box] && first_visit(filed.box))
+                        found.push_back(filed.box);
                 }
                 for (std::uint32_t moved = mMovedFirst[bucket]; moved != none; moved = mMoved[moved].next) {
                     const std::uint32_t index = mMoved[moved].box;
@@ -317,19 +320,18 @@ void BroadPhase::pairs(std::vector<std::pair<std::size_t, std::size_t>>& found)
     for (std::uint32_t bucket = 0; bucket < mBucketEnd.size(); ++bucket) {
         const std::uint32_t end = bucket_end(bucket);
         for (std::uint32_t p = bucket_begin(bucket); p < end; ++p) {
-            const Entry& cell = mEntries[p];
+            const Entry& one = mEntries[p];
             for (std::uint32_t q = p + 1; q < end; ++q) {
-                const Entry& other = mEntries[q];
-                const std::uint32_t a = cell.box;
-                const std::uint32_t b = other.box;
-                if (a == b || other.x != cell.x || other.y != cell.y || other.z != cell.z ||
-                    !overlaps(mBoxes[a], mBoxes[b]))
+                const Entry& two = mEntries[q];
+                const std::uint32_t a = one.box;
+                const std::uint32_t b = two.box;
+                if (a == b || !(one.cell == two.cell) || !overlaps(one.bounds, two.bounds))
                     continue;
                 // Two boxes may share several cells: the pair belongs to the cell of the corner
                 // where their overlap begins.
-                const glm::vec3 corner = glm::max(mBoxes[a].min, mBoxes[b].min) - mOrigin;
-                if (cell_of(corner.x * inverse) == cell.x && cell_of(corner.y * inverse) == cell.y &&
-                    cell_of(corner.z * inverse) == cell.z)
+                const glm::vec3 corner = glm::max(one.bounds.min, two.bounds.min) - mOrigin;
+                if (cell_of(corner.x * inverse) == one.cell.x && cell_of(corner.y * inverse) == one.cell.y &&
+                    cell_of(corner.z * inverse) == one.cell.z)
                     found.emplace_back(std::min(a, b), std::max(a, b));
             }
         }

@@ -44,10 +44,16 @@ private:
         std::int32_t high[3];
         bool fits; // false: too many cells (or not finite) for the grid
     };
-    // One filing of a box in a cell. Cells of a bucket may differ (hashes collide).
-    struct Entry {
-        std::uint32_t box;
+    // One filing of a box in a cell, with the box as filed, so that a walk over a bucket reads
+    // nothing else. Cells of a bucket may differ (hashes collide).
+    struct Cell {
         std::int32_t x, y, z;
+        friend bool operator==(const Cell&, const Cell&) = default;
+    };
+    struct Entry {
+        collision::AABB bounds;
+        std::uint32_t box;
+        Cell cell;
     };
     // A filing of a moved box; a bucket's such filings form a list.
     struct MovedEntry {
@@ -56,7 +62,8 @@ private:
     };
     struct Filing {
         std::uint32_t bucket;
-        Entry entry;
+        std::uint32_t box;
+        Cell cell;
     };
 
     CellRange cells_of(const collision::AABB& box) const;
@@ -82,6 +89,7 @@ private:
     std::vector<MovedEntry> mMoved;
     std::vector<std::uint32_t> mMovedFirst; // per bucket, its first in mMoved, or none
     std::vector<std::uint32_t> mMovedBuckets; // the buckets with moved filings
+    std::vector<std::uint8_t> mMovedBox; // per box: 1 when its filings in mEntries are old
     void forget_moves();
     // Per box: the query that last reported it.
     std::vector<std::uint32_t> mSeen;
