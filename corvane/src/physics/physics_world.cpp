@@ -451,19 +451,20 @@ void PhysicsWorld::dispatch(bool shapes_from_step)
     if (collect_members())
         shapes_from_step = false;
     mParticipants.clear();
+    mLoose.clear();
     for (std::size_t member = 0; member < mMembers.size(); ++member) {
         collision::Collider* collider = mMembers[member];
         // The step has just looked at every collider, and no code ran since.
         const std::ptrdiff_t seen = shapes_from_step ? mSolidOfMember[member] : unseen_member;
         if (seen >= 0) {
-            const Solid& from_step = mSolids[static_cast<std::size_t>(seen)];
-            mParticipants.push_back({bounds_of(from_step.shape), from_step.shape, from_step.party});
+            const auto solid = static_cast<std::size_t>(seen);
+            mParticipants.push_back({bounds_of(mSolids[solid].shape), static_cast<std::uint32_t>(solid), false});
             continue;
         }
         if (seen == inactive_member || (seen == unseen_member && !collider->is_active()))
             continue;
-        const collision::Shape shape = collider->world_shape();
-        mParticipants.push_back({bounds_of(shape), shape, party_of(*collider)});
+        mLoose.push_back({party_of(*collider), member, -1, collider->world_shape()});
+        mParticipants.push_back({bounds_of(mLoose.back().shape), static_cast<std::uint32_t>(mLoose.size() - 1), true});
     }
     const auto& colliders = mParticipants;
 
@@ -475,7 +476,7 @@ void PhysicsWorld::dispatch(bool shapes_from_step)
     mOriented.clear();
     for (std::size_t i = 0; i < colliders.size(); ++i) {
         mFiled.push_back(grown(colliders[i].bounds, near_margin));
-        if (colliders[i].shape.kind == collision::Shape::Kind::oriented_box)
+        if (of(colliders[i]).shape.kind == collision::Shape::Kind::oriented_box)
             mOriented.push_back(i);
     }
     mBroadPhase->build(mFiled);
@@ -483,7 +484,7 @@ void PhysicsWorld::dispatch(bool shapes_from_step)
     mBroadPhase->pairs(mNearPairs);
     if (!mOriented.empty()) {
         const auto oriented = [&](std::size_t index) {
-            return colliders[index].shape.kind == collision::Shape::Kind::oriented_box;
+            return of(colliders[index]).shape.kind == collision::Shape::Kind::oriented_box;
         };
         std::erase_if(mNearPairs, [&](const auto& pair) { return oriented(pair.first) && oriented(pair.second); });
         for (std::size_t i = 0; i < mOriented.size(); ++i)
@@ -500,21 +501,23 @@ void PhysicsWorld::dispatch(bool shapes_from_step)
         const Participant& two = colliders[second];
         if (two.bounds.min.x > one.bounds.max.x + tolerance || one.bounds.min.x > two.bounds.max.x + tolerance)
             continue;
-        if (!can_meet(one.party, two.party))
+        const Solid& one_seen = of(one);
+        const Solid& two_seen = of(two);
+        if (!can_meet(one_seen.party, two_seen.party))
             continue;
-        if (auto contact = collision::check::overlap(one.shape, two.shape))
+        if (auto contact = collision::check::overlap(one_seen.shape, two_seen.shape))
             mFound.push_back({first, second, *contact, false});
     }
 
-    const auto key_of = [](const Participant& a, const Participant& b) {
-        return PairKey(std::min(a.party.id, b.party.id), std::max(a.party.id, b.party.id));
+    const auto key_of = [](const Party& a, const Party& b) {
+        return PairKey(std::min(a.id, b.id), std::max(a.id, b.id));
     };
 
     // This frame's pairs by key, met with last frame's contacts (also by key) in one walk: the
     // contacts that parted since end, in key order, and this frame's pairs become the contacts.
     mFoundKeys.clear();
     for (std::size_t i = 0; i < mFound.size(); ++i)
-        mFoundKeys.emplace_back(key_of(colliders[mFound[i].first], colliders[mFound[i].second]), i);
+        mFoundKeys.emplace_back(key_of(party(mFound[i].first), party(mFound[i].second)), i);
     // Colliders made in the order of their objects come in key order already.
     if (!std::is_sorted(mFoundKeys.begin(), mFoundKeys.end()))
         std::sort(mFoundKeys.begin(), mFoundKeys.end());
@@ -528,10 +531,9 @@ void PhysicsWorld::dispatch(bool shapes_from_step)
         pair.started = last == mContacts.end() || last->key != key;
         if (!pair.started)
             ++last;
-        const Participant& first = colliders[pair.first];
-        const Participant& second = colliders[pair.second];
-        mStill.push_back(
-            {key, {first.party.self, second.party.self, first.party.collider, second.party.collider, pair.contact}});
+        const Party& first = party(pair.first);
+        const Party& second = party(pair.second);
+        mStill.push_back({key, {first.self, second.self, first.collider, second.collider, pair.contact}});
     }
     for (; last != mContacts.end(); ++last)
         mEnding.push_back(last->record);
@@ -541,8 +543,8 @@ void PhysicsWorld::dispatch(bool shapes_from_step)
             deliver_both<collision::CollisionEnded>(*record.first, *record.second, record.contact);
 
     for (const FoundPair& pair : mFound) {
-        collision::Collider& first = *colliders[pair.first].party.collider;
-        collision::Collider& second = *colliders[pair.second].party.collider;
+        collision::Collider& first = *party(pair.first).collider;
+        collision::Collider& second = *party(pair.second).collider;
         // Both sides hear of the start, so that each Ended has its Started; a handler that
         // switches a side off cuts the rest short, and the contact ends below.
         if (pair.started)

@@ -103,18 +103,20 @@ private:
         std::uint64_t id;
         core::ObjectPtr self;
     };
-    // A solid collider of this step, its shape kept current as bodies are pushed.
+    // A solid collider of this step, its shape kept current as bodies are pushed; or another
+    // collider of a dispatch (then body is -1).
     struct Solid {
         Party party;
         std::size_t member; // index into mMembers
         std::ptrdiff_t body; // index into mBodies, or -1 when nothing moves its owner
         collision::Shape shape;
     };
-    // A collider taking part in this dispatch, with its shape and bounds of the frame.
+    // A collider taking part in this dispatch, with its bounds of the frame; its party and
+    // shape are mSolids[index], or mLoose[index] when loose.
     struct Participant {
         collision::AABB bounds;
-        collision::Shape shape;
-        Party party;
+        std::uint32_t index;
+        bool loose;
     };
     // An object with a rigid body (its first), and its colliders mMembers[first_member, end_member).
     struct Mover {
@@ -136,6 +138,11 @@ private:
     static Party party_of(collision::Collider& collider);
     void gather_bodies_and_solids();
     void dispatch(bool shapes_from_step);
+    const Solid& of(const Participant& participant) const
+    {
+        return participant.loose ? mLoose[participant.index] : mSolids[participant.index];
+    }
+    const Party& party(std::size_t participant) const { return of(mParticipants[participant]).party; }
     // Sorts mNearPairs, pairs of indices below count, by first and then second.
     void order_pairs(std::size_t count);
     // Re-reads the shapes that moved with a body's object (its own and its descendants').
@@ -164,6 +171,7 @@ private:
     std::vector<MovingBody> mBodies;
     std::vector<Solid> mSolids;
     std::vector<Participant> mParticipants;
+    std::vector<Solid> mLoose; // the participants that are not solids of the step
     std::vector<FoundPair> mFound;
     std::vector<std::pair<PairKey, std::size_t>> mFoundKeys; // with the index into mFound
     std::vector<KeyedContact> mStill;
