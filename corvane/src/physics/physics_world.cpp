@@ -95,11 +95,10 @@ bool boxes_apart(const collision::Shape& a, const collision::Shape& b)
 }
 
 // Bounds grown by a margin, plus a little more far from the origin, where rounding is coarser.
-collision::AABB grown(const collision::AABB& box, float margin)
+inline collision::AABB grown(const collision::AABB& box, float margin)
 {
-    float magnitude = 0.0f;
-    for (int axis = 0; axis < 3; ++axis)
-        magnitude = std::max(magnitude, std::max(std::abs(box.min[axis]), std::abs(box.max[axis])));
+    const glm::vec3 far = glm::max(glm::abs(box.min), glm::abs(box.max));
+    const float magnitude = std::max(std::max(far.x, far.y), far.z);
     const float reach = margin + 1e-5f * magnitude;
     collision::AABB result;
     result.min = box.min - reach;
@@ -427,9 +426,18 @@ void PhysicsWorld::order_pairs(std::size_t count)
     std::size_t begin = 0;
     for (std::size_t first = 0; first < count; ++first) {
         const std::size_t end = mPairEnds[first];
-        if (end - begin > 1)
+        if (end - begin > 16) {
             std::sort(mOrderedPairs.begin() + static_cast<std::ptrdiff_t>(begin),
                       mOrderedPairs.begin() + static_cast<std::ptrdiff_t>(end));
+        } else {
+            for (std::size_t i = begin + 1; i < end; ++i) {
+                const auto pair = mOrderedPairs[i];
+                std::size_t j = i;
+                for (; j > begin && mOrderedPairs[j - 1].second > pair.second; --j)
+                    mOrderedPairs[j] = mOrderedPairs[j - 1];
+                mOrderedPairs[j] = pair;
+            }
+        }
         begin = end;
     }
     mNearPairs.swap(mOrderedPairs);
@@ -558,11 +566,13 @@ void PhysicsWorld::dispatch(bool shapes_from_step)
         ended = false;
         mEnding.clear();
         std::size_t kept = 0;
-        for (KeyedContact& entry : mContacts) {
-            const ContactRecord& record = entry.record;
+        for (std::size_t i = 0; i < mContacts.size(); ++i) {
+            const ContactRecord& record = mContacts[i].record;
             const bool alive = record.first_object && record.second_object;
             if (alive && record.first->is_active() && record.second->is_active()) {
-                mContacts[kept++] = entry;
+                if (kept != i)
+                    mContacts[kept] = mContacts[i];
+                ++kept;
                 continue;
             }
             if (alive)
