@@ -125,15 +125,12 @@ void BroadPhase::move(std::size_t index, const collision::AABB& box)
         file_all();
         return;
     }
-    for (std::int32_t x = range.low[0]; x <= range.high[0]; ++x)
-        for (std::int32_t y = range.low[1]; y <= range.high[1]; ++y)
-            for (std::int32_t z = range.low[2]; z <= range.high[2]; ++z) {
-                const std::uint32_t bucket = bucket_of(x, y, z);
-                if (mMovedFirst[bucket] == none)
-                    mMovedBuckets.push_back(bucket);
-                mMoved.push_back({static_cast<std::uint32_t>(index), mMovedFirst[bucket]});
-                mMovedFirst[bucket] = static_cast<std::uint32_t>(mMoved.size() - 1);
-            }
+    for_each_cell(range, [&](const Cell&, std::uint32_t bucket) {
+        if (mMovedFirst[bucket] == none)
+            mMovedBuckets.push_back(bucket);
+        mMoved.push_back({static_cast<std::uint32_t>(index), mMovedFirst[bucket]});
+        mMovedFirst[bucket] = static_cast<std::uint32_t>(mMoved.size() - 1);
+    });
 }
 
 BroadPhase::CellRange BroadPhase::cells_of(const collision::AABB& box) const
@@ -190,13 +187,10 @@ void BroadPhase::file_all()
             mAsideList.push_back(index);
             continue;
         }
-        for (std::int32_t x = range.low[0]; x <= range.high[0]; ++x)
-            for (std::int32_t y = range.low[1]; y <= range.high[1]; ++y)
-                for (std::int32_t z = range.low[2]; z <= range.high[2]; ++z) {
-                    const std::uint32_t bucket = bucket_of(x, y, z);
-                    ++mBucketEnd[bucket];
-                    mFilings.push_back({bucket, index, {x, y, z}});
-                }
+        for_each_cell(range, [&](const Cell& cell, std::uint32_t bucket) {
+            ++mBucketEnd[bucket];
+            mFilings.push_back({bucket, index, cell});
+        });
     }
     // Counting sort: each bucket's filings in the order of the boxes, buckets one after another.
     std::uint32_t total = 0;
@@ -249,21 +243,18 @@ void BroadPhase::query(const collision::AABB& box, std::vector<std::size_t>& fou
                 found.push_back(index);
         return;
     }
-    for (std::int32_t x = range.low[0]; x <= range.high[0]; ++x)
-        for (std::int32_t y = range.low[1]; y <= range.high[1]; ++y)
-            for (std::int32_t z = range.low[2]; z <= range.high[2]; ++z) {
-                const std::uint32_t bucket = bucket_of(x, y, z);
-                for (std::uint32_t entry = bucket_begin(bucket); entry < bucket_end(bucket); ++entry) {
-                    const Entry& filed = mEntries[entry];
-                    if (overlaps(filed.bounds, box) && !mMovedBox[filed.box] && first_visit(filed.box))
-                        found.push_back(filed.box);
-                }
-                for (std::uint32_t moved = mMovedFirst[bucket]; moved != none; moved = mMoved[moved].next) {
-                    const std::uint32_t index = mMoved[moved].box;
-                    if (first_visit(index) && overlaps(mBoxes[index], box))
-                        found.push_back(index);
-                }
-            }
+    for_each_cell(range, [&](const Cell&, std::uint32_t bucket) {
+        for (std::uint32_t entry = bucket_begin(bucket); entry < bucket_end(bucket); ++entry) {
+            const Entry& filed = mEntries[entry];
+            if (overlaps(filed.bounds, box) && !mMovedBox[filed.box] && first_visit(filed.box))
+                found.push_back(filed.box);
+        }
+        for (std::uint32_t moved = mMovedFirst[bucket]; moved != none; moved = mMoved[moved].next) {
+            const std::uint32_t index = mMoved[moved].box;
+            if (first_visit(index) && overlaps(mBoxes[index], box))
+                found.push_back(index);
+        }
+    });
 }
 
 } // namespace phy::detail

@@ -71,6 +71,15 @@ private:
     // Files every box that is not aside into the buckets, forgetting moves.
     void file_all();
     std::uint32_t bucket_of(std::int32_t x, std::int32_t y, std::int32_t z) const;
+    // Calls visit(cell, its bucket) for every cell of a range.
+    template <class Visit>
+    void for_each_cell(const CellRange& range, Visit&& visit) const
+    {
+        for (std::int32_t x = range.low[0]; x <= range.high[0]; ++x)
+            for (std::int32_t y = range.low[1]; y <= range.high[1]; ++y)
+                for (std::int32_t z = range.low[2]; z <= range.high[2]; ++z)
+                    visit(Cell{x, y, z}, bucket_of(x, y, z));
+    }
     // The filings of a bucket, mEntries[begin, end).
     std::uint32_t bucket_begin(std::uint32_t bucket) const { return bucket ? mBucketEnd[bucket - 1] : 0; }
     std::uint32_t bucket_end(std::uint32_t bucket) const { return mBucketEnd[bucket]; }
