@@ -19,7 +19,8 @@ bool overlaps(const collision::AABB& a, const collision::AABB& b);
 // their filings side by side (sorted by bucket when built), so a walk over a bucket reads
 // memory in order. Boxes far larger than a cell, and boxes that are not finite, are kept
 // aside and reported to every query, as are all boxes to a query too large (or not finite)
-// for the grid. Boxes moved after the build are filed in lists of their own per bucket. A few boxes are simply all tested, without a grid.
+// for the grid. Boxes moved after the build are filed in lists of their own per bucket. A few
+// boxes are simply all tested, without a grid.
 //
 // Boxes are numbered by the caller, 0 to count - 1. A query reports each box at most once,
 // in no particular order.
@@ -44,12 +45,12 @@ private:
         std::int32_t high[3];
         bool fits; // false: too many cells (or not finite) for the grid
     };
-    // One filing of a box in a cell, with the box as filed, so that a walk over a bucket reads
-    // nothing else. Cells of a bucket may differ (hashes collide).
     struct Cell {
         std::int32_t x, y, z;
         friend bool operator==(const Cell&, const Cell&) = default;
     };
+    // One filing of a box in a cell, with the box as filed, so that a walk over a bucket reads
+    // nothing else. Cells of a bucket may differ (hashes collide).
     struct Entry {
         collision::AABB bounds;
         std::uint32_t box;
@@ -70,6 +71,7 @@ private:
     static bool too_wide(const CellRange& range);
     // Files every box that is not aside into the buckets, forgetting moves.
     void file_all();
+    void forget_moves();
     std::uint32_t bucket_of(std::int32_t x, std::int32_t y, std::int32_t z) const;
     // Calls visit(cell, its bucket) for every cell of a range.
     template <class Visit>
@@ -99,7 +101,6 @@ private:
     std::vector<std::uint32_t> mMovedFirst; // per bucket, its first in mMoved, or none
     std::vector<std::uint32_t> mMovedBuckets; // the buckets with moved filings
     std::vector<std::uint8_t> mMovedBox; // per box: 1 when its filings in mEntries are old
-    void forget_moves();
     // Per box: the query that last reported it.
     std::vector<std::uint32_t> mSeen;
     std::uint32_t mQuery = 0;
