@@ -85,7 +85,8 @@ void move_by(core::GameObject& object, const glm::vec3& displacement)
 
 // True when two boxes cannot push each other apart; the same sums as the box check, so a
 // pair it rejects is one the full check would find not penetrating.
-bool boxes_apart(const collision::Shape& a, const collision::Shape& b)
+template <class S>
+bool boxes_apart(const S& a, const S& b)
 {
     if (a.kind != collision::Shape::Kind::box || b.kind != collision::Shape::Kind::box)
         return false;
@@ -199,6 +200,7 @@ void PhysicsWorld::gather_bodies_and_solids()
     collect_members();
     mBodies.clear();
     mSolids.clear();
+    mNear.clear();
     mSolidOfMember.assign(mMembers.size(), inactive_member);
     // Solids in member order; a body's own follow each other.
     const auto add_solids = [this](std::size_t& member, std::size_t end, std::ptrdiff_t body) {
@@ -212,6 +214,8 @@ void PhysicsWorld::gather_bodies_and_solids()
             }
             mSolidOfMember[member] = static_cast<std::ptrdiff_t>(mSolids.size());
             mSolids.push_back({party_of(*collider), member, body, {}});
+            const Party& party = mSolids.back().party;
+            mNear.push_back({{}, {}, {}, party.group, party.root});
         }
     };
     std::size_t member = 0;
@@ -226,10 +230,20 @@ void PhysicsWorld::gather_bodies_and_solids()
     add_solids(member, mMembers.size(), -1);
 }
 
+void PhysicsWorld::read_shape(std::size_t solid_index)
+{
+    collision::Shape& shape = mSolids[solid_index].shape;
+    shape = mSolids[solid_index].party.collider->world_shape();
+    Near& near = mNear[solid_index];
+    near.centre = shape.centre;
+    near.half_extents = shape.half_extents;
+    near.kind = shape.kind;
+}
+
 void PhysicsWorld::refresh_shape(std::size_t solid_index)
 {
     Solid& solid = mSolids[solid_index];
-    solid.shape = solid.party.collider->world_shape();
+    read_shape(solid_index);
     mShapeChanged[solid_index] = ++mShapeTick;
     const collision::AABB bounds = bounds_of(solid.shape);
     if (!contains(mBroadPhase->box(solid_index), bounds)) {
@@ -314,8 +328,8 @@ void PhysicsWorld::step(float dt)
     mFiled.clear();
     mOriented.clear();
     for (std::size_t i = 0; i < mSolids.size(); ++i) {
-        Solid& solid = mSolids[i];
-        solid.shape = solid.party.collider->world_shape();
+        const Solid& solid = mSolids[i];
+        read_shape(i);
         mFiled.push_back(grown(bounds_of(solid.shape), filing_margin));
         if (solid.shape.kind == collision::Shape::Kind::oriented_box)
             mOriented.push_back(i);
@@ -350,9 +364,15 @@ void PhysicsWorld::step(float dt)
                     }
                     const std::size_t other_index = mCandidates[next++];
                     after = other_index + 1;
+                    const Near& own_near = mNear[own_index];
+                    const Near& other_near = mNear[other_index];
+                    if (boxes_apart(own_near, other_near))
+                        continue;
                     const Solid& own = mSolids[own_index];
                     const Solid& other = mSolids[other_index];
-                    if (boxes_apart(own.shape, other.shape) || !can_meet(own.party, other.party))
+                    // As can_meet, reading the parties only for parts of one family.
+                    if (own_near.root != other_near.root ? !collision::groups::collides(own_near.group, other_near.group)
+                                                         : !can_meet(own.party, other.party))
                         continue;
                     const auto contact = collision::check::overlap(own.shape, other.shape);
                     if (!contact || contact->penetration <= 0.0f)

@@ -111,6 +111,15 @@ private:
         std::ptrdiff_t body; // index into mBodies, or -1 when nothing moves its owner
         collision::Shape shape;
     };
+    // What a walk reads of every solid it may meet, kept apart so that the meetings it rules
+    // out cost one small read: the solid's box and whom it meets.
+    struct Near {
+        glm::vec3 centre;
+        glm::vec3 half_extents;
+        collision::Shape::Kind kind;
+        collision::CollisionGroupHandle group;
+        const core::GameObject* root;
+    };
     // A collider taking part in this dispatch, with its bounds of the frame; its party and
     // shape are mSolids[index], or mLoose[index] when loose.
     struct Participant {
@@ -147,6 +156,8 @@ private:
     void order_pairs(std::size_t count);
     // Re-reads the shapes that moved with a body's object (its own and its descendants').
     void refresh_shapes(std::size_t body_index);
+    // Reads a solid's shape from its collider, into mSolids and mNear.
+    void read_shape(std::size_t solid_index);
     // Re-reads one solid's shape, filing it anew when it left its filing.
     void refresh_shape(std::size_t solid_index);
     // The solids from index `from` on that may touch a solid, in index order, into mCandidates.
@@ -170,6 +181,7 @@ private:
     // Per-frame scratch lists, kept so that a steady frame allocates nothing.
     std::vector<MovingBody> mBodies;
     std::vector<Solid> mSolids;
+    std::vector<Near> mNear; // per solid
     std::vector<Participant> mParticipants;
     std::vector<Solid> mLoose; // the participants that are not solids of the step
     std::vector<FoundPair> mFound;
