@@ -213,9 +213,14 @@ void PhysicsWorld::gather_bodies_and_solids()
                 continue;
             }
             mSolidOfMember[member] = static_cast<std::ptrdiff_t>(mSolids.size());
-            mSolids.push_back({party_of(*collider), member, body, {}});
-            const Party& party = mSolids.back().party;
-            mNear.push_back({{}, {}, {}, party.group, party.root});
+            // Filled in place: the shape is read later, in the step.
+            Solid& solid = mSolids.emplace_back();
+            solid.party = party_of(*collider);
+            solid.member = member;
+            solid.body = body;
+            Near& near = mNear.emplace_back();
+            near.group = solid.party.group;
+            near.root = solid.party.root;
         }
     };
     std::size_t member = 0;
