@@ -220,11 +220,11 @@ bool BroadPhase::first_visit(std::uint32_t index)
     return true;
 }
 
-void BroadPhase::query(const collision::AABB& box, std::vector<std::size_t>& found)
+void BroadPhase::query(const collision::AABB& box, std::vector<std::uint32_t>& found)
 {
     if (mUnfiled) {
         const bool everything = !is_finite(box);
-        for (std::size_t index = 0; index < mBoxes.size(); ++index)
+        for (std::uint32_t index = 0; index < mBoxes.size(); ++index)
             if (everything || !is_finite(mBoxes[index]) || overlaps(mBoxes[index], box))
                 found.push_back(index);
         return;
@@ -238,8 +238,8 @@ void BroadPhase::query(const collision::AABB& box, std::vector<std::size_t>& fou
             found.push_back(index);
     const CellRange range = cells_of(box);
     if (!range.fits) {
-        for (std::size_t index = 0; index < mBoxes.size(); ++index)
-            if (first_visit(static_cast<std::uint32_t>(index)))
+        for (std::uint32_t index = 0; index < mBoxes.size(); ++index)
+            if (first_visit(index))
                 found.push_back(index);
         return;
     }

@@ -34,7 +34,7 @@ public:
     const collision::AABB& box(std::size_t index) const { return mBoxes[index]; }
 
     // Appends to `found` the number of every box that may overlap `box`.
-    void query(const collision::AABB& box, std::vector<std::size_t>& found);
+    void query(const collision::AABB& box, std::vector<std::uint32_t>& found);
     // Appends every pair of boxes that may overlap each other, once, the lower number first;
     // right after build, before any move.
     void pairs(std::vector<std::pair<std::size_t, std::size_t>>& found);

@@ -260,7 +260,7 @@ void PhysicsWorld::refresh_shape(std::size_t solid_index)
         mKept[solid_index].known = false;
         mReached.clear();
         mBroadPhase->query(grown(filing, 2.0f * near_margin), mReached);
-        for (const std::size_t reached : mReached)
+        for (const std::uint32_t reached : mReached)
             mKept[reached].known = false;
     }
 }
@@ -302,11 +302,11 @@ void PhysicsWorld::find_candidates(std::size_t solid_index, std::size_t from)
     // Two oriented boxes can be reported touching beyond what their bounds tell.
     if (mSolids[solid_index].shape.kind == collision::Shape::Kind::oriented_box)
         mCandidates.insert(mCandidates.end(), mOriented.begin(), mOriented.end());
-    std::erase_if(mCandidates, [from](std::size_t index) { return index < from; });
+    std::erase_if(mCandidates, [from](std::uint32_t index) { return index < from; });
     std::sort(mCandidates.begin(), mCandidates.end());
     mCandidates.erase(std::unique(mCandidates.begin(), mCandidates.end()), mCandidates.end());
     if (from == 0) {
-        kept = {true, mKeptPool.size(), mCandidates.size()};
+        kept = {static_cast<std::uint32_t>(mKeptPool.size()), static_cast<std::uint32_t>(mCandidates.size()), true};
         mKeptPool.insert(mKeptPool.end(), mCandidates.begin(), mCandidates.end());
     }
 }
@@ -316,7 +316,7 @@ bool PhysicsWorld::walk_would_repeat(std::size_t solid_index) const
     const QuietWalk& last = mQuietWalk[solid_index];
     if (!last.quiet || mShapeChanged[solid_index] > last.tick)
         return false;
-    for (const std::size_t other : mCandidates)
+    for (const std::uint32_t other : mCandidates)
         if (mShapeChanged[other] > last.tick)
             return false;
     return true;
@@ -357,7 +357,7 @@ void PhysicsWorld::step(float dt)
                 find_candidates(own_index, 0);
                 if (walk_would_repeat(own_index))
                     continue;
-                const std::uint64_t walk_start = mShapeTick;
+                const std::uint32_t walk_start = mShapeTick;
                 std::size_t next = 0;
                 std::size_t after = 0; // solids from this index on are still to be met
                 while (next < mCandidates.size() || mRefiled) {
@@ -369,6 +369,9 @@ void PhysicsWorld::step(float dt)
                     }
                     const std::size_t other_index = mCandidates[next++];
                     after = other_index + 1;
+                    // A solid never meets itself.
+                    if (other_index == own_index)
+                        continue;
                     const Near& own_near = mNear[own_index];
                     const Near& other_near = mNear[other_index];
                     if (boxes_apart(own_near, other_near))
@@ -418,7 +421,7 @@ void PhysicsWorld::step(float dt)
                     else if (-out.y >= ground_normal_y)
                         mBodies[other_body_index].grounded = true;
                 }
-                mQuietWalk[own_index] = {mShapeTick == walk_start, walk_start};
+                mQuietWalk[own_index] = {walk_start, mShapeTick == walk_start};
             }
         }
 

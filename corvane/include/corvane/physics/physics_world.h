@@ -192,7 +192,7 @@ private:
     std::vector<collision::AABB> mFiled;
     // The oriented boxes among the solids of the step, or the participants of the dispatch.
     std::vector<std::size_t> mOriented;
-    std::vector<std::size_t> mCandidates;
+    std::vector<std::uint32_t> mCandidates;
     std::vector<std::pair<std::size_t, std::size_t>> mNearPairs;
     std::vector<std::pair<std::size_t, std::size_t>> mOrderedPairs; // scratch of order_pairs
     std::vector<std::size_t> mPairEnds; // scratch of order_pairs
@@ -200,21 +200,21 @@ private:
     bool mRefiled = false; // a push moved a solid out of its filing
     // A solid's candidates from its last whole walk, mKeptPool[first, first + count).
     struct KeptCandidates {
+        std::uint32_t first = 0;
+        std::uint32_t count = 0;
         bool known = false;
-        std::size_t first = 0;
-        std::size_t count = 0;
     };
     std::vector<KeptCandidates> mKept;
-    std::vector<std::size_t> mKeptPool;
-    std::vector<std::size_t> mReached; // scratch of refresh_shape
+    std::vector<std::uint32_t> mKeptPool;
+    std::vector<std::uint32_t> mReached; // scratch of refresh_shape
     // A walk that pushed nothing repeats with the same outcome until a shape it met changes:
     // per solid, the count of shape refreshes when its shape last changed, and its last walk.
     struct QuietWalk {
+        std::uint32_t tick = 0; // shape refreshes before it began
         bool quiet = false; // it pushed nothing
-        std::uint64_t tick = 0; // shape refreshes before it began
     };
-    std::uint64_t mShapeTick = 0;
-    std::vector<std::uint64_t> mShapeChanged;
+    std::uint32_t mShapeTick = 0; // a step refreshes far fewer shapes than this counts
+    std::vector<std::uint32_t> mShapeChanged;
     std::vector<QuietWalk> mQuietWalk;
 };
 
