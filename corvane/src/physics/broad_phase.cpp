@@ -10,7 +10,6 @@ namespace phy::detail {
 
 namespace {
 
-constexpr std::uint32_t none = UINT32_MAX;
 // A box spanning more cells than this along an axis is kept aside.
 constexpr std::int64_t max_span = 4;
 // A query covering more cells than this looks at every box instead.
@@ -22,6 +21,21 @@ constexpr float min_cell_size = 1e-3f;
 // Up to this many boxes, every query reports every box: testing them all costs less than
 // keeping a grid.
 constexpr std::size_t max_unfiled = 64;
+constexpr std::uint32_t none = UINT32_MAX;
+// Boxes looked at to size and place the cells, at most about.
+constexpr std::size_t median_sample = 256;
+// Filings of moved boxes kept before the grid is filed anew, at the least.
+constexpr std::size_t min_moved = 64;
+
+// The middle value; reorders the values.
+float median_of(std::vector<float>& values)
+{
+    if (values.empty())
+        return 0.0f;
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
 
 bool is_finite(const collision::AABB& box)
 {
@@ -64,48 +78,59 @@ void BroadPhase::build(const std::vector<collision::AABB>& boxes)
     mAside.assign(count, false);
     mAsideList.clear();
     mEntries.clear();
+    forget_moves();
     mSeen.assign(count, 0);
     mQuery = 0;
     mUnfiled = count <= max_unfiled;
     if (mUnfiled)
         return;
 
-    // Cells twice the median box: most boxes then sit in one to eight cells.
+    // Cells twice the median box: most boxes then sit in one to eight cells. A sample of the
+    // boxes tells the median well enough.
+    const std::size_t stride = std::max<std::size_t>(1, count / median_sample);
     mSizes.clear();
-    for (const collision::AABB& box : boxes)
-        if (is_finite(box)) {
-            const glm::vec3 size = box.max - box.min;
+    for (std::size_t i = 0; i < count; i += stride)
+        if (is_finite(boxes[i])) {
+            const glm::vec3 size = boxes[i].max - boxes[i].min;
             mSizes.push_back(std::max(size.x, std::max(size.y, size.z)));
         }
-    float median = 0.0f;
-    if (!mSizes.empty()) {
-        const auto middle = mSizes.begin() + static_cast<std::ptrdiff_t>(mSizes.size() / 2);
-        std::nth_element(mSizes.begin(), middle, mSizes.end());
-        median = *middle;
+    mCellSize = std::max(2.0f * median_of(mSizes), min_cell_size);
+    // A typical box sits in the middle of its cell: boxes standing on one floor would otherwise
+    // all cross the cell border at its height, and be filed twice as often.
+    for (int axis = 0; axis < 3; ++axis) {
+        mSizes.clear();
+        for (std::size_t i = 0; i < count; i += stride)
+            if (is_finite(boxes[i]))
+                mSizes.push_back((boxes[i].min[axis] + boxes[i].max[axis]) * 0.5f);
+        mOrigin[axis] = median_of(mSizes) - 0.5f * mCellSize;
     }
-    mCellSize = std::max(2.0f * median, min_cell_size);
-
-    // Kept from frame to frame, so that a steady frame allocates nothing.
-    std::size_t size = 16;
-    while (size < count * 4)
-        size *= 2;
-    if (mTable.size() < size)
-        mTable.assign(size, Cell{0, 0, 0, none});
-    else
-        std::fill(mTable.begin(), mTable.end(), Cell{0, 0, 0, none});
-    mUsedCells = 0;
-    for (std::size_t i = 0; i < count; ++i)
-        file(static_cast<std::uint32_t>(i));
+    file_all();
 }
 
 void BroadPhase::move(std::size_t index, const collision::AABB& box)
 {
     mBoxes[index] = box;
-    if (mUnfiled)
+    if (mUnfiled || mAside[index])
         return;
-    // The old filings stay in their cells; queries test the current box, so they only cost.
-    if (!mAside[index])
-        file(static_cast<std::uint32_t>(index));
+    // Queries now take the box from the moved filings or the ones aside.
+    mMovedBox[index] = 1;
+    const CellRange range = cells_of(box);
+    if (too_wide(range)) {
+        mAside[index] = true;
+        mAsideList.push_back(static_cast<std::uint32_t>(index));
+        return;
+    }
+    // Old filings only cost a test; once there are many, filing all anew costs less.
+    if (mMoved.size() > std::max(min_moved, mBoxes.size())) {
+        file_all();
+        return;
+    }
+    for_each_cell(range, [&](const Cell&, std::uint32_t bucket) {
+        if (mMovedFirst[bucket] == none)
+            mMovedBuckets.push_back(bucket);
+        mMoved.push_back({static_cast<std::uint32_t>(index), mMovedFirst[bucket]});
+        mMovedFirst[bucket] = static_cast<std::uint32_t>(mMoved.size() - 1);
+    });
 }
 
 BroadPhase::CellRange BroadPhase::cells_of(const collision::AABB& box) const
@@ -116,78 +141,75 @@ BroadPhase::CellRange BroadPhase::cells_of(const collision::AABB& box) const
     const float inverse = 1.0f / mCellSize;
     std::int64_t cells = 1;
     for (int axis = 0; axis < 3; ++axis) {
-        range.low[axis] = cell_of(box.min[axis] * inverse);
-        range.high[axis] = cell_of(box.max[axis] * inverse);
+        range.low[axis] = cell_of((box.min[axis] - mOrigin[axis]) * inverse);
+        range.high[axis] = cell_of((box.max[axis] - mOrigin[axis]) * inverse);
         cells *= static_cast<std::int64_t>(range.high[axis]) - range.low[axis] + 1;
     }
     range.fits = cells <= max_query_cells;
     return range;
 }
 
-void BroadPhase::file(std::uint32_t index)
+bool BroadPhase::too_wide(const CellRange& range)
 {
-    const CellRange range = cells_of(mBoxes[index]);
-    bool aside = !range.fits;
-    for (int axis = 0; axis < 3 && !aside; ++axis)
-        aside = static_cast<std::int64_t>(range.high[axis]) - range.low[axis] + 1 > max_span;
-    if (aside) {
-        mAside[index] = true;
-        mAsideList.push_back(index);
-        return;
-    }
-    for (std::int32_t x = range.low[0]; x <= range.high[0]; ++x)
-        for (std::int32_t y = range.low[1]; y <= range.high[1]; ++y)
-            for (std::int32_t z = range.low[2]; z <= range.high[2]; ++z)
-                file_in(x, y, z, index);
+    if (!range.fits)
+        return true;
+    for (int axis = 0; axis < 3; ++axis)
+        if (static_cast<std::int64_t>(range.high[axis]) - range.low[axis] + 1 > max_span)
+            return true;
+    return false;
 }
 
-void BroadPhase::file_in(std::int32_t x, std::int32_t y, std::int32_t z, std::uint32_t index)
+std::uint32_t BroadPhase::bucket_of(std::int32_t x, std::int32_t y, std::int32_t z) const
 {
-    // At most half full, so probes stay short.
-    if ((mUsedCells + 1) * 2 > mTable.size())
-        grow_table();
-    const std::size_t mask = mTable.size() - 1;
-    std::size_t slot = hash(x, y, z) & mask;
-    while (mTable[slot].first != none && (mTable[slot].x != x || mTable[slot].y != y || mTable[slot].z != z))
-        slot = (slot + 1) & mask;
-    Cell& cell = mTable[slot];
-    if (cell.first == none) {
-        cell.x = x;
-        cell.y = y;
-        cell.z = z;
-        ++mUsedCells;
-    }
-    mEntries.push_back({index, cell.first});
-    cell.first = static_cast<std::uint32_t>(mEntries.size() - 1);
+    return static_cast<std::uint32_t>(hash(x, y, z) & (mBucketEnd.size() - 1));
 }
 
-const BroadPhase::Cell* BroadPhase::find(std::int32_t x, std::int32_t y, std::int32_t z) const
+void BroadPhase::file_all()
 {
-    const std::size_t mask = mTable.size() - 1;
-    for (std::size_t slot = hash(x, y, z) & mask;; slot = (slot + 1) & mask) {
-        const Cell& cell = mTable[slot];
-        if (cell.first == none)
-            return nullptr;
-        if (cell.x == x && cell.y == y && cell.z == z)
-            return &cell;
-    }
-}
-
-void BroadPhase::grow_table()
-{
-    const std::size_t size = mTable.size() * 2;
-    std::vector<Cell> old;
-    old.swap(mTable);
-    mTable.assign(size, Cell{0, 0, 0, none});
-    const std::size_t mask = size - 1;
-    for (const Cell& cell : old) {
-        if (cell.first == none)
+    forget_moves();
+    mMovedBox.assign(mBoxes.size(), 0);
+    // Buckets outnumber the boxes, so few cells share one. Kept from frame to frame, so that a
+    // steady frame allocates nothing.
+    std::size_t buckets = 16;
+    while (buckets < mBoxes.size() * 2)
+        buckets *= 2;
+    mBucketEnd.assign(buckets, 0);
+    if (mMovedFirst.size() != buckets)
+        mMovedFirst.assign(buckets, none);
+    mFilings.clear();
+    for (std::size_t i = 0; i < mBoxes.size(); ++i) {
+        if (mAside[i])
             continue;
-        std::size_t slot = hash(cell.x, cell.y, cell.z) & mask;
-        while (mTable[slot].first != none)
-            slot = (slot + 1) & mask;
-        mTable[slot] = cell;
+        const auto index = static_cast<std::uint32_t>(i);
+        const CellRange range = cells_of(mBoxes[i]);
+        if (too_wide(range)) {
+            mAside[i] = true;
+            mAsideList.push_back(index);
+            continue;
+        }
+        for_each_cell(range, [&](const Cell& cell, std::uint32_t bucket) {
+            ++mBucketEnd[bucket];
+            mFilings.push_back({bucket, index, cell});
+        });
     }
+    // Counting sort: each bucket's filings in the order of the boxes, buckets one after another.
+    std::uint32_t total = 0;
+    for (std::uint32_t& end : mBucketEnd) {
+        const std::uint32_t size = end;
+        end = total;
+        total += size;
+    }
+    mEntries.resize(total);
+    for (const Filing& filing : mFilings)
+        mEntries[mBucketEnd[filing.bucket]++] = {mBoxes[filing.box], filing.box, filing.cell};
+}
+
+void BroadPhase::forget_moves()
+{
+    for (const std::uint32_t bucket : mMovedBuckets)
+        mMovedFirst[bucket] = none;
+    mMovedBuckets.clear();
+    mMoved.clear();
 }
 
 bool BroadPhase::first_visit(std::uint32_t index)
@@ -198,11 +220,11 @@ bool BroadPhase::first_visit(std::uint32_t index)
     return true;
 }
 
-void BroadPhase::query(const collision::AABB& box, std::vector<std::size_t>& found)
+void BroadPhase::query(const collision::AABB& box, std::vector<std::uint32_t>& found)
 {
     if (mUnfiled) {
         const bool everything = !is_finite(box);
-        for (std::size_t index = 0; index < mBoxes.size(); ++index)
+        for (std::uint32_t index = 0; index < mBoxes.size(); ++index)
             if (everything || !is_finite(mBoxes[index]) || overlaps(mBoxes[index], box))
                 found.push_back(index);
         return;
@@ -216,23 +238,23 @@ void BroadPhase::query(const collision::AABB& box, std::vector<std::size_t>& fou
             found.push_back(index);
     const CellRange range = cells_of(box);
     if (!range.fits) {
-        for (std::size_t index = 0; index < mBoxes.size(); ++index)
-            if (first_visit(static_cast<std::uint32_t>(index)))
+        for (std::uint32_t index = 0; index < mBoxes.size(); ++index)
+            if (first_visit(index))
                 found.push_back(index);
         return;
     }
-    for (std::int32_t x = range.low[0]; x <= range.high[0]; ++x)
-        for (std::int32_t y = range.low[1]; y <= range.high[1]; ++y)
-            for (std::int32_t z = range.low[2]; z <= range.high[2]; ++z) {
-                const Cell* cell = find(x, y, z);
-                if (!cell)
-                    continue;
-                for (std::uint32_t entry = cell->first; entry != none; entry = mEntries[entry].next) {
-                    const std::uint32_t index = mEntries[entry].box;
-                    if (first_visit(index) && overlaps(mBoxes[index], box))
-                        found.push_back(index);
-                }
-            }
+    for_each_cell(range, [&](const Cell&, std::uint32_t bucket) {
+        for (std::uint32_t entry = bucket_begin(bucket); entry < bucket_end(bucket); ++entry) {
+            const Entry& filed = mEntries[entry];
+            if (overlaps(filed.bounds, box) && !mMovedBox[filed.box] && first_visit(filed.box))
+                found.push_back(filed.box);
+        }
+        for (std::uint32_t moved = mMovedFirst[bucket]; moved != none; moved = mMoved[moved].next) {
+            const std::uint32_t index = mMoved[moved].box;
+            if (first_visit(index) && overlaps(mBoxes[index], box))
+                found.push_back(index);
+        }
+    });
 }
 
 } // namespace phy::detail
@@ -286,22 +308,24 @@ void BroadPhase::pairs(std::vector<std::pair<std::size_t, std::size_t>>& found)
             if (b != a && !(mAside[b] && b < a))
                 found.emplace_back(std::min(a, b), std::max(a, b));
     const float inverse = 1.0f / mCellSize;
-    for (const Cell& cell : mTable) {
-        if (cell.first == none)
-            continue;
-        for (std::uint32_t p = cell.first; p != none; p = mEntries[p].next)
-            for (std::uint32_t q = mEntries[p].next; q != none; q = mEntries[q].next) {
-                const std::uint32_t a = mEntries[p].box;
-                const std::uint32_t b = mEntries[q].box;
-                if (a == b || !overlaps(mBoxes[a], mBoxes[b]))
+    for (std::uint32_t bucket = 0; bucket < mBucketEnd.size(); ++bucket) {
+        const std::uint32_t end = bucket_end(bucket);
+        for (std::uint32_t p = bucket_begin(bucket); p < end; ++p) {
+            const Entry& one = mEntries[p];
+            for (std::uint32_t q = p + 1; q < end; ++q) {
+                const Entry& two = mEntries[q];
+                const std::uint32_t a = one.box;
+                const std::uint32_t b = two.box;
+                if (a == b || !(one.cell == two.cell) || !overlaps(one.bounds, two.bounds))
                     continue;
                 // Two boxes may share several cells: the pair belongs to the cell of the corner
                 // where their overlap begins.
-                const glm::vec3 corner = glm::max(mBoxes[a].min, mBoxes[b].min);
-                if (cell_of(corner.x * inverse) == cell.x && cell_of(corner.y * inverse) == cell.y &&
-                    cell_of(corner.z * inverse) == cell.z)
+                const glm::vec3 corner = glm::max(one.bounds.min, two.bounds.min) - mOrigin;
+                if (cell_of(corner.x * inverse) == one.cell.x && cell_of(corner.y * inverse) == one.cell.y &&
+                    cell_of(corner.z * inverse) == one.cell.z)
                     found.emplace_back(std::min(a, b), std::max(a, b));
             }
+        }
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include <corvane/collision/aabb.h>
 
+#include <glm/vec3.hpp>
+
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -12,11 +14,13 @@ namespace phy::detail {
 // True when the boxes share a point (faces touching count).
 bool overlaps(const collision::AABB& a, const collision::AABB& b);
 
-// Finds which of many boxes may overlap a box without testing every one: a uniform grid,
-// hashed by cell, whose cells are about twice the size of a typical box. Boxes far larger
-// than a cell, and boxes that are not finite, are kept aside and reported to every query, as
-// are all boxes to a query too large (or not finite) for the grid. A few boxes are simply
-// all tested, without a grid.
+// Finds which of many boxes may overlap a box without testing every one: a uniform grid
+// whose cells are about twice the size of a typical box, hashed into buckets that each hold
+// their filings side by side (sorted by bucket when built), so a walk over a bucket reads
+// memory in order. Boxes far larger than a cell, and boxes that are not finite, are kept
+// aside and reported to every query, as are all boxes to a query too large (or not finite)
+// for the grid. Boxes moved after the build are filed in lists of their own per bucket. A few
+// boxes are simply all tested, without a grid.
 //
 // Boxes are numbered by the caller, 0 to count - 1. A query reports each box at most once,
 // in no particular order.
@@ -30,7 +34,7 @@ public:
     const collision::AABB& box(std::size_t index) const { return mBoxes[index]; }
 
     // Appends to `found` the number of every box that may overlap `box`.
-    void query(const collision::AABB& box, std::vector<std::size_t>& found);
+    void query(const collision::AABB& box, std::vector<std::uint32_t>& found);
     // Appends every pair of boxes that may overlap each other, once, the lower number first;
     // right after build, before any move.
     void pairs(std::vector<std::pair<std::size_t, std::size_t>>& found);
@@ -41,32 +45,62 @@ private:
         std::int32_t high[3];
         bool fits; // false: too many cells (or not finite) for the grid
     };
-    // One filing of a box in a cell; the cell's filings form a list.
+    struct Cell {
+        std::int32_t x, y, z;
+        friend bool operator==(const Cell&, const Cell&) = default;
+    };
+    // One filing of a box in a cell, with the box as filed, so that a walk over a bucket reads
+    // nothing else. Cells of a bucket may differ (hashes collide).
     struct Entry {
+        collision::AABB bounds;
+        std::uint32_t box;
+        Cell cell;
+    };
+    // A filing of a moved box; a bucket's such filings form a list.
+    struct MovedEntry {
         std::uint32_t box;
         std::uint32_t next;
     };
-    struct Cell {
-        std::int32_t x, y, z;
-        std::uint32_t first; // none: empty slot
+    struct Filing {
+        std::uint32_t bucket;
+        std::uint32_t box;
+        Cell cell;
     };
 
     CellRange cells_of(const collision::AABB& box) const;
-    void file(std::uint32_t index);
-    void file_in(std::int32_t x, std::int32_t y, std::int32_t z, std::uint32_t index);
-    const Cell* find(std::int32_t x, std::int32_t y, std::int32_t z) const;
-    // Doubles the table, keeping its cells.
-    void grow_table();
+    static bool too_wide(const CellRange& range);
+    // Files every box that is not aside into the buckets, forgetting moves.
+    void file_all();
+    void forget_moves();
+    std::uint32_t bucket_of(std::int32_t x, std::int32_t y, std::int32_t z) const;
+    // Calls visit(cell, its bucket) for every cell of a range.
+    template <class Visit>
+    void for_each_cell(const CellRange& range, Visit&& visit) const
+    {
+        for (std::int32_t x = range.low[0]; x <= range.high[0]; ++x)
+            for (std::int32_t y = range.low[1]; y <= range.high[1]; ++y)
+                for (std::int32_t z = range.low[2]; z <= range.high[2]; ++z)
+                    visit(Cell{x, y, z}, bucket_of(x, y, z));
+    }
+    // The filings of a bucket, mEntries[begin, end).
+    std::uint32_t bucket_begin(std::uint32_t bucket) const { return bucket ? mBucketEnd[bucket - 1] : 0; }
+    std::uint32_t bucket_end(std::uint32_t bucket) const { return mBucketEnd[bucket]; }
     bool first_visit(std::uint32_t index);
 
     bool mUnfiled = false; // few boxes: no grid, every query reports all
     float mCellSize = 1.0f;
+    glm::vec3 mOrigin{0.0f}; // a corner of a cell
     std::vector<collision::AABB> mBoxes;
     std::vector<bool> mAside;
     std::vector<std::uint32_t> mAsideList;
-    std::vector<Entry> mEntries;
-    std::vector<Cell> mTable; // open addressing, a power of two long
-    std::size_t mUsedCells = 0;
+    std::vector<Entry> mEntries; // by bucket
+    std::vector<std::uint32_t> mBucketEnd; // a power of two long
+    std::vector<Filing> mFilings; // scratch of file_all
+    // Boxes filed anew since the grid was; their old filings stay.
+    std::vector<MovedEntry> mMoved;
+    std::vector<std::uint32_t> mMovedFirst; // per bucket, its first in mMoved, or none
+    std::vector<std::uint32_t> mMovedBuckets; // the buckets with moved filings
+    std::vector<std::uint8_t> mMovedBox; // per box: 1 when its filings in mEntries are old
     // Per box: the query that last reported it.
     std::vector<std::uint32_t> mSeen;
     std::uint32_t mQuery = 0;

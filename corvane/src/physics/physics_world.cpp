@@ -22,6 +22,11 @@ namespace phy {
 
 namespace {
 
+// What the step saw of a collider that is not one of its solids.
+constexpr std::ptrdiff_t inactive_member = -1;
+constexpr std::ptrdiff_t ghost_member = -2;
+constexpr std::ptrdiff_t unseen_member = -3;
+
 // Passes over all contacts per step; a few settle bodies that touch several things.
 constexpr int resolve_iterations = 4;
 // A contact whose push points at least this much upwards carries the body (friction acts).
@@ -80,7 +85,8 @@ void move_by(core::GameObject& object, const glm::vec3& displacement)
 
 // True when two boxes cannot push each other apart; the same sums as the box check, so a
 // pair it rejects is one the full check would find not penetrating.
-bool boxes_apart(const collision::Shape& a, const collision::Shape& b)
+template <class S>
+bool boxes_apart(const S& a, const S& b)
 {
     if (a.kind != collision::Shape::Kind::box || b.kind != collision::Shape::Kind::box)
         return false;
@@ -90,11 +96,10 @@ bool boxes_apart(const collision::Shape& a, const collision::Shape& b)
 }
 
 // Bounds grown by a margin, plus a little more far from the origin, where rounding is coarser.
-collision::AABB grown(const collision::AABB& box, float margin)
+inline collision::AABB grown(const collision::AABB& box, float margin)
 {
-    float magnitude = 0.0f;
-    for (int axis = 0; axis < 3; ++axis)
-        magnitude = std::max(magnitude, std::max(std::abs(box.min[axis]), std::abs(box.max[axis])));
+    const glm::vec3 far = glm::max(glm::abs(box.min), glm::abs(box.max));
+    const float magnitude = std::max(std::max(far.x, far.y), far.z);
     const float reach = margin + 1e-5f * magnitude;
     collision::AABB result;
     result.min = box.min - reach;
@@ -187,7 +192,7 @@ bool PhysicsWorld::collect_members()
 PhysicsWorld::Party PhysicsWorld::party_of(collision::Collider& collider)
 {
     core::GameObject& owner = collider.owner();
-    return {&collider, &owner, root_of(owner), collider.collision_group()};
+    return {&collider, &owner, root_of(owner), collider.collision_group(), collider.id(), owner.self()};
 }
 
 void PhysicsWorld::gather_bodies_and_solids()
@@ -195,15 +200,27 @@ void PhysicsWorld::gather_bodies_and_solids()
     collect_members();
     mBodies.clear();
     mSolids.clear();
-    mSolidOfMember.assign(mMembers.size(), -1);
+    mNear.clear();
+    mSolidOfMember.assign(mMembers.size(), inactive_member);
     // Solids in member order; a body's own follow each other.
     const auto add_solids = [this](std::size_t& member, std::size_t end, std::ptrdiff_t body) {
         for (; member < end; ++member) {
             collision::Collider* collider = mMembers[member];
-            if (collider->is_active() && !collider->is_ghost()) {
-                mSolidOfMember[member] = static_cast<std::ptrdiff_t>(mSolids.size());
-                mSolids.push_back({party_of(*collider), member, body, {}});
+            if (!collider->is_active())
+                continue;
+            if (collider->is_ghost()) {
+                mSolidOfMember[member] = ghost_member;
+                continue;
             }
+            mSolidOfMember[member] = static_cast<std::ptrdiff_t>(mSolids.size());
+            // Filled in place: the shape is read later, in the step.
+            Solid& solid = mSolids.emplace_back();
+            solid.party = party_of(*collider);
+            solid.member = member;
+            solid.body = body;
+            Near& near = mNear.emplace_back();
+            near.group = solid.party.group;
+            near.root = solid.party.root;
         }
     };
     std::size_t member = 0;
@@ -218,10 +235,21 @@ void PhysicsWorld::gather_bodies_and_solids()
     add_solids(member, mMembers.size(), -1);
 }
 
+void PhysicsWorld::read_shape(std::size_t solid_index)
+{
+    collision::Shape& shape = mSolids[solid_index].shape;
+    shape = mSolids[solid_index].party.collider->world_shape();
+    Near& near = mNear[solid_index];
+    near.centre = shape.centre;
+    near.half_extents = shape.half_extents;
+    near.kind = shape.kind;
+}
+
 void PhysicsWorld::refresh_shape(std::size_t solid_index)
 {
     Solid& solid = mSolids[solid_index];
-    solid.shape = solid.party.collider->world_shape();
+    read_shape(solid_index);
+    mShapeChanged[solid_index] = ++mShapeTick;
     const collision::AABB bounds = bounds_of(solid.shape);
     if (!contains(mBroadPhase->box(solid_index), bounds)) {
         const collision::AABB filing = grown(bounds, filing_margin);
@@ -232,7 +260,7 @@ void PhysicsWorld::refresh_shape(std::size_t solid_index)
         mKept[solid_index].known = false;
         mReached.clear();
         mBroadPhase->query(grown(filing, 2.0f * near_margin), mReached);
-        for (const std::size_t reached : mReached)
+        for (const std::uint32_t reached : mReached)
             mKept[reached].known = false;
     }
 }
@@ -274,13 +302,24 @@ void PhysicsWorld::find_candidates(std::size_t solid_index, std::size_t from)
     // Two oriented boxes can be reported touching beyond what their bounds tell.
     if (mSolids[solid_index].shape.kind == collision::Shape::Kind::oriented_box)
         mCandidates.insert(mCandidates.end(), mOriented.begin(), mOriented.end());
-    std::erase_if(mCandidates, [from](std::size_t index) { return index < from; });
+    std::erase_if(mCandidates, [from](std::uint32_t index) { return index < from; });
     std::sort(mCandidates.begin(), mCandidates.end());
     mCandidates.erase(std::unique(mCandidates.begin(), mCandidates.end()), mCandidates.end());
     if (from == 0) {
-        kept = {true, mKeptPool.size(), mCandidates.size()};
+        kept = {static_cast<std::uint32_t>(mKeptPool.size()), static_cast<std::uint32_t>(mCandidates.size()), true};
         mKeptPool.insert(mKeptPool.end(), mCandidates.begin(), mCandidates.end());
     }
+}
+
+bool PhysicsWorld::walk_would_repeat(std::size_t solid_index) const
+{
+    const QuietWalk& last = mQuietWalk[solid_index];
+    if (!last.quiet || mShapeChanged[solid_index] > last.tick)
+        return false;
+    for (const std::uint32_t other : mCandidates)
+        if (mShapeChanged[other] > last.tick)
+            return false;
+    return true;
 }
 
 void PhysicsWorld::step(float dt)
@@ -294,8 +333,8 @@ void PhysicsWorld::step(float dt)
     mFiled.clear();
     mOriented.clear();
     for (std::size_t i = 0; i < mSolids.size(); ++i) {
-        Solid& solid = mSolids[i];
-        solid.shape = solid.party.collider->world_shape();
+        const Solid& solid = mSolids[i];
+        read_shape(i);
         mFiled.push_back(grown(bounds_of(solid.shape), filing_margin));
         if (solid.shape.kind == collision::Shape::Kind::oriented_box)
             mOriented.push_back(i);
@@ -303,6 +342,9 @@ void PhysicsWorld::step(float dt)
     mBroadPhase->build(mFiled);
     mFamilies.clear();
     mKept.assign(mSolids.size(), KeptCandidates{});
+    mShapeChanged.assign(mSolids.size(), 0);
+    mQuietWalk.assign(mSolids.size(), QuietWalk{});
+    mShapeTick = 0;
     mKeptPool.clear();
 
     // Each solid of each body meets the solids near it in the order of the solids, as a walk
@@ -313,6 +355,9 @@ void PhysicsWorld::step(float dt)
             MovingBody& moving = mBodies[body_index];
             for (std::size_t own_index = moving.first_solid; own_index < moving.end_solid; ++own_index) {
                 find_candidates(own_index, 0);
+                if (walk_would_repeat(own_index))
+                    continue;
+                const std::uint32_t walk_start = mShapeTick;
                 std::size_t next = 0;
                 std::size_t after = 0; // solids from this index on are still to be met
                 while (next < mCandidates.size() || mRefiled) {
@@ -324,9 +369,18 @@ void PhysicsWorld::step(float dt)
                     }
                     const std::size_t other_index = mCandidates[next++];
                     after = other_index + 1;
+                    // A solid never meets itself.
+                    if (other_index == own_index)
+                        continue;
+                    const Near& own_near = mNear[own_index];
+                    const Near& other_near = mNear[other_index];
+                    if (boxes_apart(own_near, other_near))
+                        continue;
                     const Solid& own = mSolids[own_index];
                     const Solid& other = mSolids[other_index];
-                    if (boxes_apart(own.shape, other.shape) || !can_meet(own.party, other.party))
+                    // As can_meet, reading the parties only for parts of one family.
+                    if (own_near.root != other_near.root ? !collision::groups::collides(own_near.group, other_near.group)
+                                                         : !can_meet(own.party, other.party))
                         continue;
                     const auto contact = collision::check::overlap(own.shape, other.shape);
                     if (!contact || contact->penetration <= 0.0f)
@@ -367,6 +421,7 @@ void PhysicsWorld::step(float dt)
                     else if (-out.y >= ground_normal_y)
                         mBodies[other_body_index].grounded = true;
                 }
+                mQuietWalk[own_index] = {walk_start, mShapeTick == walk_start};
             }
         }
 
@@ -382,6 +437,38 @@ void PhysicsWorld::step(float dt)
         velocity.x = kept.x;
         velocity.z = kept.z;
     }
+}
+
+void PhysicsWorld::order_pairs(std::size_t count)
+{
+    // A counting sort by first, then each first's few pairs sorted by second.
+    mPairEnds.assign(count + 1, 0);
+    for (const auto& pair : mNearPairs)
+        ++mPairEnds[pair.first + 1];
+    for (std::size_t i = 1; i <= count; ++i)
+        mPairEnds[i] += mPairEnds[i - 1];
+    mOrderedPairs.resize(mNearPairs.size());
+    for (const auto& pair : mNearPairs)
+        mOrderedPairs[mPairEnds[pair.first]++] = pair;
+    // Each first's pairs now end where the next one's begin.
+    std::size_t begin = 0;
+    for (std::size_t first = 0; first < count; ++first) {
+        const std::size_t end = mPairEnds[first];
+        if (end - begin > 16) {
+            std::sort(mOrderedPairs.begin() + static_cast<std::ptrdiff_t>(begin),
+                      mOrderedPairs.begin() + static_cast<std::ptrdiff_t>(end));
+        } else {
+            for (std::size_t i = begin + 1; i < end; ++i) {
+                const auto pair = mOrderedPairs[i];
+                std::size_t j = i;
+                for (; j > begin && mOrderedPairs[j - 1].second > pair.second; --j)
+                    mOrderedPairs[j] = mOrderedPairs[j - 1];
+                mOrderedPairs[j] = pair;
+            }
+        }
+        begin = end;
+    }
+    mNearPairs.swap(mOrderedPairs);
 }
 
 void PhysicsWorld::step_and_dispatch(float dt)
@@ -400,22 +487,24 @@ void PhysicsWorld::dispatch(bool shapes_from_step)
     if (collect_members())
         shapes_from_step = false;
     mParticipants.clear();
+    mLoose.clear();
     for (std::size_t member = 0; member < mMembers.size(); ++member) {
         collision::Collider* collider = mMembers[member];
-        if (!collider->is_active())
+        // The step has just looked at every collider, and no code ran since.
+        const std::ptrdiff_t seen = shapes_from_step ? mSolidOfMember[member] : unseen_member;
+        if (seen >= 0) {
+            const auto solid = static_cast<std::size_t>(seen);
+            mParticipants.push_back({bounds_of(mSolids[solid].shape), static_cast<std::uint32_t>(solid), false});
             continue;
-        const std::ptrdiff_t solid = shapes_from_step ? mSolidOfMember[member] : -1;
-        if (solid >= 0) {
-            const Solid& from_step = mSolids[static_cast<std::size_t>(solid)];
-            mParticipants.push_back({from_step.party, from_step.shape, bounds_of(from_step.shape)});
-        } else {
-            const collision::Shape shape = collider->world_shape();
-            mParticipants.push_back({party_of(*collider), shape, bounds_of(shape)});
         }
+        if (seen == inactive_member || (seen == unseen_member && !collider->is_active()))
+            continue;
+        mLoose.push_back({party_of(*collider), member, -1, collider->world_shape()});
+        mParticipants.push_back({bounds_of(mLoose.back().shape), static_cast<std::uint32_t>(mLoose.size() - 1), true});
     }
     const auto& colliders = mParticipants;
 
-    // Near pairs from the broad phase, then in the colliders' order, each first before second.
+    // Near pairs from the broad phase, put in the colliders' order, each first before second.
     // A pair is tested when its bounds come within the tolerance along x, as a sweep along x
     // finds them. Two oriented boxes can be reported touching beyond what their bounds tell,
     // so those pairs are all tested.
@@ -423,50 +512,51 @@ void PhysicsWorld::dispatch(bool shapes_from_step)
     mOriented.clear();
     for (std::size_t i = 0; i < colliders.size(); ++i) {
         mFiled.push_back(grown(colliders[i].bounds, near_margin));
-        if (colliders[i].shape.kind == collision::Shape::Kind::oriented_box)
+        if (of(colliders[i]).shape.kind == collision::Shape::Kind::oriented_box)
             mOriented.push_back(i);
     }
     mBroadPhase->build(mFiled);
     mNearPairs.clear();
     mBroadPhase->pairs(mNearPairs);
-    const std::size_t near_pairs = mNearPairs.size();
-    const auto oriented = [&](std::size_t index) {
-        return colliders[index].shape.kind == collision::Shape::Kind::oriented_box;
-    };
-    for (std::size_t i = 0; i < mOriented.size(); ++i)
-        for (std::size_t j = i + 1; j < mOriented.size(); ++j)
-            mNearPairs.emplace_back(mOriented[i], mOriented[j]);
+    if (!mOriented.empty()) {
+        const auto oriented = [&](std::size_t index) {
+            return of(colliders[index]).shape.kind == collision::Shape::Kind::oriented_box;
+        };
+        std::erase_if(mNearPairs, [&](const auto& pair) { return oriented(pair.first) && oriented(pair.second); });
+        for (std::size_t i = 0; i < mOriented.size(); ++i)
+            for (std::size_t j = i + 1; j < mOriented.size(); ++j)
+                mNearPairs.emplace_back(mOriented[i], mOriented[j]);
+    }
+    order_pairs(colliders.size());
 
+    // Tested in order, so the pairs found are in order too.
     constexpr float tolerance = collision::check::contact_tolerance;
     mFound.clear();
-    for (std::size_t i = 0; i < mNearPairs.size(); ++i) {
-        const auto [first, second] = mNearPairs[i];
-        // Pairs of oriented boxes were all added after the broad phase's.
-        if (i < near_pairs && oriented(first) && oriented(second))
-            continue;
+    for (const auto& [first, second] : mNearPairs) {
         const Participant& one = colliders[first];
         const Participant& two = colliders[second];
         if (two.bounds.min.x > one.bounds.max.x + tolerance || one.bounds.min.x > two.bounds.max.x + tolerance)
             continue;
-        if (!can_meet(one.party, two.party))
+        const Solid& one_seen = of(one);
+        const Solid& two_seen = of(two);
+        if (!can_meet(one_seen.party, two_seen.party))
             continue;
-        if (auto contact = collision::check::overlap(one.shape, two.shape))
+        if (auto contact = collision::check::overlap(one_seen.shape, two_seen.shape))
             mFound.push_back({first, second, *contact, false});
     }
-    std::sort(mFound.begin(), mFound.end(), [](const FoundPair& a, const FoundPair& b) {
-        return a.first != b.first ? a.first < b.first : a.second < b.second;
-    });
 
-    const auto key_of = [](const collision::Collider& a, const collision::Collider& b) {
-        return PairKey(std::min(a.id(), b.id()), std::max(a.id(), b.id()));
+    const auto key_of = [](const Party& a, const Party& b) {
+        return PairKey(std::min(a.id, b.id), std::max(a.id, b.id));
     };
 
     // This frame's pairs by key, met with last frame's contacts (also by key) in one walk: the
     // contacts that parted since end, in key order, and this frame's pairs become the contacts.
     mFoundKeys.clear();
     for (std::size_t i = 0; i < mFound.size(); ++i)
-        mFoundKeys.emplace_back(key_of(*colliders[mFound[i].first].party.collider, *colliders[mFound[i].second].party.collider), i);
-    std::sort(mFoundKeys.begin(), mFoundKeys.end());
+        mFoundKeys.emplace_back(key_of(party(mFound[i].first), party(mFound[i].second)), i);
+    // Colliders made in the order of their objects come in key order already.
+    if (!std::is_sorted(mFoundKeys.begin(), mFoundKeys.end()))
+        std::sort(mFoundKeys.begin(), mFoundKeys.end());
     mStill.clear();
     mEnding.clear();
     auto last = mContacts.begin();
@@ -477,9 +567,9 @@ void PhysicsWorld::dispatch(bool shapes_from_step)
         pair.started = last == mContacts.end() || last->key != key;
         if (!pair.started)
             ++last;
-        collision::Collider& first = *colliders[pair.first].party.collider;
-        collision::Collider& second = *colliders[pair.second].party.collider;
-        mStill.push_back({key, {first.owner().self(), second.owner().self(), &first, &second, pair.contact}});
+        const Party& first = party(pair.first);
+        const Party& second = party(pair.second);
+        mStill.push_back({key, {first.self, second.self, first.collider, second.collider, pair.contact}});
     }
     for (; last != mContacts.end(); ++last)
         mEnding.push_back(last->record);
@@ -489,8 +579,8 @@ void PhysicsWorld::dispatch(bool shapes_from_step)
             deliver_both<collision::CollisionEnded>(*record.first, *record.second, record.contact);
 
     for (const FoundPair& pair : mFound) {
-        collision::Collider& first = *colliders[pair.first].party.collider;
-        collision::Collider& second = *colliders[pair.second].party.collider;
+        collision::Collider& first = *party(pair.first).collider;
+        collision::Collider& second = *party(pair.second).collider;
         // Both sides hear of the start, so that each Ended has its Started; a handler that
         // switches a side off cuts the rest short, and the contact ends below.
         if (pair.started)
@@ -504,11 +594,13 @@ void PhysicsWorld::dispatch(bool shapes_from_step)
         ended = false;
         mEnding.clear();
         std::size_t kept = 0;
-        for (KeyedContact& entry : mContacts) {
-            const ContactRecord& record = entry.record;
+        for (std::size_t i = 0; i < mContacts.size(); ++i) {
+            const ContactRecord& record = mContacts[i].record;
             const bool alive = record.first_object && record.second_object;
             if (alive && record.first->is_active() && record.second->is_active()) {
-                mContacts[kept++] = entry;
+                if (kept != i)
+                    mContacts[kept] = mContacts[i];
+                ++kept;
                 continue;
             }
             if (alive)

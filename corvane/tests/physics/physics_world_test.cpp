@@ -231,6 +231,75 @@ TEST_F(Physics, AChildBodyMovesInWorldSpace)
     EXPECT_NEAR(child.world_transform().position.x, 16.0f, 1e-3f) << "6 world units in one second";
 }
 
+// Groups far apart, on one wide floor: a crate, a body dropped on it, two bodies sliding into
+// each other, a ghost around them all. With many groups the space finds near pairs through
+// its broad phase; with one it tests every pair. Both must come to the same, to the bit.
+TEST_F(Physics, ACrowdMovesAndHearsAsEachOfItsGroupsAlone)
+{
+    constexpr int groups = 64;
+    constexpr int frames = 90;
+    const auto add = [](space::Space& into, const std::string& name, const glm::vec3& position,
+                        const glm::vec3& scale, bool moves, bool ghost = false) -> core::GameObject& {
+        core::GameObject& made = into.add_object(name);
+        made.transform().position = position;
+        made.transform().scale = scale;
+        made.add_uninitialized<collision::BoxCollider>()->set_ghost(ghost);
+        if (moves)
+            made.add_uninitialized<phy::RigidBody>();
+        made.initialize();
+        return made;
+    };
+    // The group's bodies, its objects all heard by the journal.
+    const auto group = [&](space::Space& into, int index, test::Journal& journal) {
+        const std::string tag = "." + std::to_string(index);
+        const glm::vec3 at(6.0f * static_cast<float>(index % 8) - 21.0f, 0.0f, 6.0f * static_cast<float>(index / 8) - 21.0f);
+        std::vector<core::GameObject*> bodies;
+        journal.listen(add(into, "Crate" + tag, at + glm::vec3(0.0f, 0.5f, 0.0f), glm::vec3(1.0f), false));
+        journal.listen(add(into, "Zone" + tag, at + glm::vec3(0.0f, 0.5f, 0.5f), {5.0f, 1.0f, 5.0f}, false, true));
+        bodies.push_back(&add(into, "Drop" + tag, at + glm::vec3(0.3f, 8.0f, -0.2f), glm::vec3(0.8f), true));
+        bodies.push_back(&add(into, "Left" + tag, at + glm::vec3(-2.0f, 0.4f, 1.6f), glm::vec3(0.8f), true));
+        bodies.push_back(&add(into, "Right" + tag, at + glm::vec3(2.0f, 0.5f, 1.5f), glm::vec3(1.0f), true));
+        body_of(*bodies[1]).set_velocity({9.0f, 0.0f, 0.0f});
+        body_of(*bodies[2]).set_velocity({-7.0f, 0.0f, 0.2f});
+        for (core::GameObject* body : bodies)
+            journal.listen(*body);
+        return bodies;
+    };
+    const auto run = [](space::Space& in) {
+        for (int frame = 0; frame < frames; ++frame) {
+            in.physics().step(test::dt);
+            in.physics().dispatch_collision_events();
+        }
+    };
+
+    add(space, "Floor", {0.0f, -0.5f, 0.0f}, {60.0f, 1.0f, 60.0f}, false);
+    test::Journal crowd_journal;
+    std::vector<std::vector<core::GameObject*>> crowd;
+    for (int index = 0; index < groups; ++index)
+        crowd.push_back(group(space, index, crowd_journal));
+    run(space);
+    const std::vector<std::string> heard = crowd_journal.take();
+
+    for (int index = 0; index < groups; ++index) {
+        space::Space& alone = game.create_space("Alone" + std::to_string(index));
+        add(alone, "Floor", {0.0f, -0.5f, 0.0f}, {60.0f, 1.0f, 60.0f}, false);
+        test::Journal journal;
+        const std::vector<core::GameObject*> bodies = group(alone, index, journal);
+        run(alone);
+        for (std::size_t i = 0; i < bodies.size(); ++i) {
+            EXPECT_EQ(crowd[index][i]->transform().position, bodies[i]->transform().position) << bodies[i]->name();
+            EXPECT_EQ(body_of(*crowd[index][i]).velocity(), body_of(*bodies[i]).velocity()) << bodies[i]->name();
+        }
+        // The crowd's lines heard by this group's objects, in their order.
+        const std::string tag = "." + std::to_string(index);
+        std::vector<std::string> heard_here;
+        for (const std::string& line : heard)
+            if (line.substr(0, line.find(' ')).ends_with(tag))
+                heard_here.push_back(line);
+        EXPECT_EQ(heard_here, journal.take()) << "group " << index;
+    }
+}
+
 TEST_F(Physics, TheFrameLoopRunsPhysicsOnlyWhileTheSpaceRuns)
 {
     core::GameObject& crate = body("Crate", {0.0f, 10.0f, 0.0f});

@@ -99,19 +99,33 @@ private:
         core::GameObject* owner;
         const core::GameObject* root; // the owner's topmost ancestor, or the owner
         collision::CollisionGroupHandle group;
+        // What its contacts keep of it, read while it is at hand.
+        std::uint64_t id;
+        core::ObjectPtr self;
     };
-    // A solid collider of this step, its shape kept current as bodies are pushed.
+    // A solid collider of this step, its shape kept current as bodies are pushed; or another
+    // collider of a dispatch (then body is -1).
     struct Solid {
         Party party;
         std::size_t member; // index into mMembers
         std::ptrdiff_t body; // index into mBodies, or -1 when nothing moves its owner
         collision::Shape shape;
     };
-    // A collider taking part in this dispatch, with its shape and bounds of the frame.
+    // What a walk reads of every solid it may meet, kept apart so that the meetings it rules
+    // out cost one small read: the solid's box and whom it meets.
+    struct Near {
+        glm::vec3 centre;
+        glm::vec3 half_extents;
+        collision::Shape::Kind kind;
+        collision::CollisionGroupHandle group;
+        const core::GameObject* root;
+    };
+    // A collider taking part in this dispatch, with its bounds of the frame; its party and
+    // shape are mSolids[index], or mLoose[index] when loose.
     struct Participant {
-        Party party;
-        collision::Shape shape;
         collision::AABB bounds;
+        std::uint32_t index;
+        bool loose;
     };
     // An object with a rigid body (its first), and its colliders mMembers[first_member, end_member).
     struct Mover {
@@ -133,12 +147,24 @@ private:
     static Party party_of(collision::Collider& collider);
     void gather_bodies_and_solids();
     void dispatch(bool shapes_from_step);
+    const Solid& of(const Participant& participant) const
+    {
+        return participant.loose ? mLoose[participant.index] : mSolids[participant.index];
+    }
+    const Party& party(std::size_t participant) const { return of(mParticipants[participant]).party; }
+    // Sorts mNearPairs, pairs of indices below count, by first and then second.
+    void order_pairs(std::size_t count);
     // Re-reads the shapes that moved with a body's object (its own and its descendants').
     void refresh_shapes(std::size_t body_index);
+    // Reads a solid's shape from its collider, into mSolids and mNear.
+    void read_shape(std::size_t solid_index);
     // Re-reads one solid's shape, filing it anew when it left its filing.
     void refresh_shape(std::size_t solid_index);
     // The solids from index `from` on that may touch a solid, in index order, into mCandidates.
     void find_candidates(std::size_t solid_index, std::size_t from);
+    // True when a solid's last walk pushed nothing and neither it nor any of mCandidates has
+    // changed shape since: walking again would find the same, nothing.
+    bool walk_would_repeat(std::size_t solid_index) const;
 
     space::Space* mSpace;
     glm::vec3 mGravity{0.0f, -9.81f, 0.0f};
@@ -147,7 +173,7 @@ private:
 
     // Every collider of the space and the objects with bodies, as of mMembersVersion.
     std::vector<collision::Collider*> mMembers;
-    // Per member, its index into mSolids in the last step, or -1.
+    // Per member, its index into mSolids in the last step, or why it was none (inactive, a ghost).
     std::vector<std::ptrdiff_t> mSolidOfMember;
     std::vector<Mover> mMovers;
     std::uint64_t mMembersVersion = UINT64_MAX;
@@ -155,7 +181,9 @@ private:
     // Per-frame scratch lists, kept so that a steady frame allocates nothing.
     std::vector<MovingBody> mBodies;
     std::vector<Solid> mSolids;
+    std::vector<Near> mNear; // per solid
     std::vector<Participant> mParticipants;
+    std::vector<Solid> mLoose; // the participants that are not solids of the step
     std::vector<FoundPair> mFound;
     std::vector<std::pair<PairKey, std::size_t>> mFoundKeys; // with the index into mFound
     std::vector<KeyedContact> mStill;
@@ -164,19 +192,30 @@ private:
     std::vector<collision::AABB> mFiled;
     // The oriented boxes among the solids of the step, or the participants of the dispatch.
     std::vector<std::size_t> mOriented;
-    std::vector<std::size_t> mCandidates;
+    std::vector<std::uint32_t> mCandidates;
     std::vector<std::pair<std::size_t, std::size_t>> mNearPairs;
+    std::vector<std::pair<std::size_t, std::size_t>> mOrderedPairs; // scratch of order_pairs
+    std::vector<std::size_t> mPairEnds; // scratch of order_pairs
     std::vector<std::size_t> mFamilies;
     bool mRefiled = false; // a push moved a solid out of its filing
     // A solid's candidates from its last whole walk, mKeptPool[first, first + count).
     struct KeptCandidates {
+        std::uint32_t first = 0;
+        std::uint32_t count = 0;
         bool known = false;
-        std::size_t first = 0;
-        std::size_t count = 0;
     };
     std::vector<KeptCandidates> mKept;
-    std::vector<std::size_t> mKeptPool;
-    std::vector<std::size_t> mReached; // scratch of refresh_shape
+    std::vector<std::uint32_t> mKeptPool;
+    std::vector<std::uint32_t> mReached; // scratch of refresh_shape
+    // A walk that pushed nothing repeats with the same outcome until a shape it met changes:
+    // per solid, the count of shape refreshes when its shape last changed, and its last walk.
+    struct QuietWalk {
+        std::uint32_t tick = 0; // shape refreshes before it began
+        bool quiet = false; // it pushed nothing
+    };
+    std::uint32_t mShapeTick = 0; // a step refreshes far fewer shapes than this counts
+    std::vector<std::uint32_t> mShapeChanged;
+    std::vector<QuietWalk> mQuietWalk;
 };
 
 } // namespace phy
