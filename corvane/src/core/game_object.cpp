@@ -215,6 +215,7 @@ void GameObject::initialize()
 void GameObject::destroy()
 {
     mDestroying = true;
+    detail::destroy_requested();
     // Also reaches children attached after an earlier call.
     for (GameObject* child : mChildren)
         child->destroy();

@@ -20,6 +20,7 @@ struct Registry {
     std::vector<std::uint32_t> free_slots;
     std::uint64_t structure_version = 0;
     std::uint64_t update_skips = 0;
+    std::uint64_t destroy_requests = 0;
 };
 Registry& registry()
 {
@@ -72,6 +73,16 @@ std::uint64_t update_skips()
 void update_skipped()
 {
     ++registry().update_skips;
+}
+
+std::uint64_t destroy_requests()
+{
+    return registry().destroy_requests;
+}
+
+void destroy_requested()
+{
+    ++registry().destroy_requests;
 }
 
 } // namespace detail

@@ -23,4 +23,8 @@ void structure_changed();
 std::uint64_t update_skips();
 void update_skipped();
 
+// Counts destroy calls, so that the end of a frame in which none came need not look for them.
+std::uint64_t destroy_requests();
+void destroy_requested();
+
 } // namespace core::detail

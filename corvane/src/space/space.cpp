@@ -423,6 +423,10 @@ void Space::update_action_queues()
 
 void Space::flush_destroyed()
 {
+    // Nothing was asked to go since the last look (in any space).
+    if (mDestroyRequestsSeen == core::detail::destroy_requests())
+        return;
+    mDestroyRequestsSeen = core::detail::destroy_requests();
     for (int round = 0; round < MAX_DESTRUCTION_ROUNDS; ++round) {
         std::vector<core::GameObject*> dying;
         for (const auto& object : mObjects)

@@ -130,6 +130,7 @@ private:
     std::uint64_t mUpdatersVersion = UINT64_MAX;
     std::uint64_t mUpdatersSkips = UINT64_MAX;
     bool mUpdatersPaused = false;
+    std::uint64_t mDestroyRequestsSeen = UINT64_MAX; // destroy calls when last flushed
 };
 
 } // namespace space
