@@ -135,11 +135,20 @@ collision::Contact mirrored(const collision::Contact& contact)
 }
 
 // Sends E to both sides, first to first; the contact's normal runs from first to second.
+// Raises E on the first side's object; most objects listen to nothing.
+template <class E>
+void deliver(collision::Collider& first, collision::Collider& second, const collision::Contact& contact)
+{
+    event::EventHandler& handler = first.owner().event_handler();
+    if (handler.has_subscriptions())
+        handler.handle(E(first, second, contact));
+}
+
 template <class E>
 void deliver_both(collision::Collider& first, collision::Collider& second, const collision::Contact& contact)
 {
-    first.owner().event_handler().handle(E(first, second, contact));
-    second.owner().event_handler().handle(E(second, first, mirrored(contact)));
+    deliver<E>(first, second, contact);
+    deliver<E>(second, first, mirrored(contact));
 }
 
 // Like deliver_both, but stops once a handler has switched either side off.
@@ -149,10 +158,10 @@ void deliver_both_while_active(collision::Collider& first, collision::Collider& 
 {
     if (!(first.is_active() && second.is_active()))
         return;
-    first.owner().event_handler().handle(E(first, second, contact));
+    deliver<E>(first, second, contact);
     if (!(first.is_active() && second.is_active()))
         return;
-    second.owner().event_handler().handle(E(second, first, mirrored(contact)));
+    deliver<E>(second, first, mirrored(contact));
 }
 
 } // namespace

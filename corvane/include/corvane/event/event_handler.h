@@ -75,6 +75,9 @@ public:
     // Live subscriptions to one event type.
     std::size_t handler_count(std::type_index type) const;
     bool has_handlers() const;
+    // False when no event type has subscriptions here, so that a raise can be skipped cheaply
+    // (an emptied type may still count until the next compaction).
+    bool has_subscriptions() const { return !mHandlers.empty(); }
     core::GameObject* owner() const { return mOwner; }
 
 private:
