@@ -32,6 +32,13 @@ void Component::paused_update()
         --mOwner->mPausedUpdatingComponents;
 }
 
+void Component::set_enabled(bool enabled)
+{
+    if (mEnabled && !enabled)
+        detail::disabled();
+    mEnabled = enabled;
+}
+
 space::Space& Component::space() const
 {
     return mOwner->space();

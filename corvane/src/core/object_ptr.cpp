@@ -21,6 +21,7 @@ struct Registry {
     std::uint64_t structure_version = 0;
     std::uint64_t update_skips = 0;
     std::uint64_t destroy_requests = 0;
+    std::uint64_t disables = 0;
 };
 Registry& registry()
 {
@@ -83,6 +84,16 @@ std::uint64_t destroy_requests()
 void destroy_requested()
 {
     ++registry().destroy_requests;
+}
+
+std::uint64_t disables()
+{
+    return registry().disables;
+}
+
+void disabled()
+{
+    ++registry().disables;
 }
 
 } // namespace detail

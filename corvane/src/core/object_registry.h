@@ -27,4 +27,8 @@ void update_skipped();
 std::uint64_t destroy_requests();
 void destroy_requested();
 
+// Counts components switched off, so that what holds on to enabled ones knows when to look.
+std::uint64_t disables();
+void disabled();
+
 } // namespace core::detail

@@ -583,6 +583,10 @@ void PhysicsWorld::dispatch(bool shapes_from_step)
     for (; last != mContacts.end(); ++last)
         mEnding.push_back(last->record);
     mContacts.swap(mStill);
+    // Every contact now joins colliders active in this step; only a handler below can switch
+    // one off (a disable or a destroy), and the last walk looks only when one did.
+    const std::uint64_t disables = core::detail::disables();
+    const std::uint64_t destroys = core::detail::destroy_requests();
     for (const ContactRecord& record : mEnding)
         if (record.first_object && record.second_object)
             deliver_both<collision::CollisionEnded>(*record.first, *record.second, record.contact);
@@ -599,6 +603,8 @@ void PhysicsWorld::dispatch(bool shapes_from_step)
 
     // Sides switched off or destroyed during this frame end their contacts now, while both
     // objects still exist. Handlers of these may switch off more, hence the loop.
+    if (disables == core::detail::disables() && destroys == core::detail::destroy_requests())
+        return;
     for (bool ended = true; ended;) {
         ended = false;
         mEnding.clear();

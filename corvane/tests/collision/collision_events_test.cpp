@@ -109,6 +109,18 @@ TEST_F(CollisionEvents, AnObjectDestroyedByAHandlerEndsItsContactsBalanced)
     EXPECT_EQ(journal.take(), (Lines{"A started B", "B started A", "A ended B", "B ended A"}));
 }
 
+TEST_F(CollisionEvents, AColliderSwitchedOffByAHandlerEndsItsContactsInTheSameFrame)
+{
+    struct Switch {
+        void on_started(const collision::CollisionStarted& e) { e.other_collider()->set_enabled(false); }
+    } off;
+    a().event_handler().register_handler(&Switch::on_started, &off);
+
+    a().transform().position.x = 4.5f;
+    frame();
+    EXPECT_EQ(journal.take(), (Lines{"A started B", "B started A", "A ended B", "B ended A"}));
+}
+
 TEST_F(CollisionEvents, DisablingAColliderEndsItsContactsAndEnablingStartsThemAgain)
 {
     a().transform().position.x = 4.5f;

@@ -36,7 +36,7 @@ public:
 
     bool is_enabled() const { return mEnabled; }
     // A disabled component gets neither update nor paused_update.
-    void set_enabled(bool enabled) { mEnabled = enabled; }
+    void set_enabled(bool enabled);
     bool is_initialized() const { return mInitialized; }
     // True once the default update (or paused_update) ran: the class has nothing to do there.
     bool skips_update() const { return mSkipsUpdate; }
