@@ -13,7 +13,7 @@
 namespace core {
 
 GameObject::GameObject(space::Space& space, std::string name)
-    : mSpace(&space), mName(std::move(name)), mEventHandler(std::make_unique<event::EventHandler>(this))
+    : mSpace(&space), mName(std::move(name)), mEventHandler(this)
 {
     mSlot = detail::register_object(this);
 }

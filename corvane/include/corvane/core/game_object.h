@@ -2,6 +2,7 @@
 
 #include <corvane/core/component.h>
 #include <corvane/core/object_ptr.h>
+#include <corvane/event/event_handler.h>
 
 #include <lintel/math/transform.h>
 
@@ -95,7 +96,7 @@ public:
     void destroy();
     bool is_destroying() const { return mDestroying; }
 
-    event::EventHandler& event_handler() { return *mEventHandler; }
+    event::EventHandler& event_handler() { return mEventHandler; }
     // A new empty queue, run every frame while the space runs; the object owns it.
     interpolation::ActionQueue& add_action_queue();
     // Drops every queue. Called from inside a queue, it stops that queue too: nothing more of
@@ -134,7 +135,7 @@ private:
     GameObject* mParent = nullptr;
     std::vector<GameObject*> mChildren;
     std::vector<std::unique_ptr<Component>> mComponents;
-    std::unique_ptr<event::EventHandler> mEventHandler;
+    event::EventHandler mEventHandler; // held here: collisions reach it for every contact
     std::vector<std::unique_ptr<interpolation::ActionQueue>> mActionQueues;
     // Queues cleared while they run stay alive until the update that runs them returns.
     std::vector<std::unique_ptr<interpolation::ActionQueue>> mRetiredQueues;
