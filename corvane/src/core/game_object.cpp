@@ -72,6 +72,8 @@ void GameObject::parent_to(GameObject* parent)
     mParent = parent;
     if (parent)
         parent->mChildren.push_back(this);
+    // Lists that know each object's topmost ancestor (the physics) look again.
+    detail::structure_changed();
 }
 
 void GameObject::parent_to_and_keep_world_transform(GameObject* parent)

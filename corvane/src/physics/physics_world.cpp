@@ -194,8 +194,18 @@ bool PhysicsWorld::collect_members()
         if (first_body)
             mMovers.push_back({first_body, object.get(), first_member, mMembers.size()});
     }
+    mMemberParties.clear();
+    for (collision::Collider* collider : mMembers)
+        mMemberParties.push_back(party_of(*collider));
     mMembersVersion = core::detail::structure_version();
     return true;
+}
+
+PhysicsWorld::Party PhysicsWorld::member_party(std::size_t member) const
+{
+    Party party = mMemberParties[member];
+    party.group = party.collider->collision_group();
+    return party;
 }
 
 PhysicsWorld::Party PhysicsWorld::party_of(collision::Collider& collider)
@@ -224,7 +234,7 @@ void PhysicsWorld::gather_bodies_and_solids()
             mSolidOfMember[member] = static_cast<std::ptrdiff_t>(mSolids.size());
             // Filled in place: the shape is read later, in the step.
             Solid& solid = mSolids.emplace_back();
-            solid.party = party_of(*collider);
+            solid.party = member_party(member);
             solid.member = member;
             solid.body = body;
             Near& near = mNear.emplace_back();
@@ -508,7 +518,7 @@ void PhysicsWorld::dispatch(bool shapes_from_step)
         }
         if (seen == inactive_member || (seen == unseen_member && !collider->is_active()))
             continue;
-        mLoose.push_back({party_of(*collider), member, -1, collider->world_shape()});
+        mLoose.push_back({member_party(member), member, -1, collider->world_shape()});
         mParticipants.push_back({bounds_of(mLoose.back().shape), static_cast<std::uint32_t>(mLoose.size() - 1), true});
     }
     const auto& colliders = mParticipants;

@@ -121,6 +121,17 @@ TEST_F(CollisionEvents, AColliderSwitchedOffByAHandlerEndsItsContactsInTheSameFr
     EXPECT_EQ(journal.take(), (Lines{"A started B", "B started A", "A ended B", "B ended A"}));
 }
 
+TEST_F(CollisionEvents, ObjectsThatBecomeParentAndChildStopMeeting)
+{
+    a().transform().position.x = 4.5f;
+    frame();
+    journal.take();
+
+    b().parent_to_and_keep_world_transform(&a());
+    frame();
+    EXPECT_EQ(journal.take(), (Lines{"A ended B", "B ended A"}));
+}
+
 TEST_F(CollisionEvents, DisablingAColliderEndsItsContactsAndEnablingStartsThemAgain)
 {
     a().transform().position.x = 4.5f;

@@ -145,6 +145,7 @@ private:
     // true when it did.
     bool collect_members();
     static Party party_of(collision::Collider& collider);
+    Party member_party(std::size_t member) const;
     void gather_bodies_and_solids();
     void dispatch(bool shapes_from_step);
     const Solid& of(const Participant& participant) const
@@ -173,6 +174,9 @@ private:
 
     // Every collider of the space and the objects with bodies, as of mMembersVersion.
     std::vector<collision::Collider*> mMembers;
+    // Per member, what it brings to a meeting; all but the group stay until the structure
+    // changes (parenting counts), the group is read anew each time (see member_party).
+    std::vector<Party> mMemberParties;
     // Per member, its index into mSolids in the last step, or why it was none (inactive, a ghost).
     std::vector<std::ptrdiff_t> mSolidOfMember;
     std::vector<Mover> mMovers;
