@@ -144,9 +144,6 @@ void Gameloop::show_remaining_time()
         // A negative time or a thousand seconds and more has no texture for its digit.
         if (!digits[i] || values[i] < 0 || values[i] > 9)
             continue;
-        resource::Interface<Texture2D>& texture = digit_textures[static_cast<std::size_t>(values[i])];
-        if (!texture)
-            texture = resource::manager::get<Texture2D>(std::string(1, static_cast<char>('0' + values[i])));
-        digits[i]->texture() = texture;
+        digits[i]->texture() = digit_textures[static_cast<std::size_t>(values[i])];
     }
 }
