@@ -15,6 +15,20 @@ protected:
     core::GameObject& a() { return *space.find_object("A"); }
     core::GameObject& b() { return *space.find_object("B"); }
 
+    // The lines of the frame in which A meets B and its handler switches B off.
+    Lines when_a_switches_b_off(void (*switch_off)(const collision::CollisionStarted&))
+    {
+        struct Switch {
+            void (*off)(const collision::CollisionStarted&);
+            void on_started(const collision::CollisionStarted& e) { off(e); }
+        } handler{switch_off};
+        a().event_handler().register_handler(&Switch::on_started, &handler);
+        a().transform().position.x = 4.5f;
+        frame();
+        a().event_handler().unregister_handler(&Switch::on_started, &handler);
+        return journal.take();
+    }
+
     test::Journal journal;
 };
 
@@ -99,26 +113,15 @@ TEST_F(CollisionEvents, ADestroyedObjectsContactsEndInTheFrameOfItsDestruction)
 
 TEST_F(CollisionEvents, AnObjectDestroyedByAHandlerEndsItsContactsBalanced)
 {
-    struct Destroyer {
-        void on_started(const collision::CollisionStarted& e) { e.other_object()->destroy(); }
-    } destroyer;
-    a().event_handler().register_handler(&Destroyer::on_started, &destroyer);
-
-    a().transform().position.x = 4.5f;
-    frame();
-    EXPECT_EQ(journal.take(), (Lines{"A started B", "B started A", "A ended B", "B ended A"}));
+    EXPECT_EQ(when_a_switches_b_off([](const collision::CollisionStarted& e) { e.other_object()->destroy(); }),
+              (Lines{"A started B", "B started A", "A ended B", "B ended A"}));
 }
 
 TEST_F(CollisionEvents, AColliderSwitchedOffByAHandlerEndsItsContactsInTheSameFrame)
 {
-    struct Switch {
-        void on_started(const collision::CollisionStarted& e) { e.other_collider()->set_enabled(false); }
-    } off;
-    a().event_handler().register_handler(&Switch::on_started, &off);
-
-    a().transform().position.x = 4.5f;
-    frame();
-    EXPECT_EQ(journal.take(), (Lines{"A started B", "B started A", "A ended B", "B ended A"}));
+    EXPECT_EQ(when_a_switches_b_off(
+                  [](const collision::CollisionStarted& e) { e.other_collider()->set_enabled(false); }),
+              (Lines{"A started B", "B started A", "A ended B", "B ended A"}));
 }
 
 TEST_F(CollisionEvents, ObjectsThatBecomeParentAndChildStopMeeting)
