@@ -17,7 +17,7 @@ void Component::update()
     if (mSkipsUpdate)
         return;
     mSkipsUpdate = true;
-    detail::update_skipped();
+    detail::note(detail::Change::update_skip);
     if (mOwner)
         --mOwner->mUpdatingComponents;
 }
@@ -27,7 +27,7 @@ void Component::paused_update()
     if (mSkipsPausedUpdate)
         return;
     mSkipsPausedUpdate = true;
-    detail::update_skipped();
+    detail::note(detail::Change::update_skip);
     if (mOwner)
         --mOwner->mPausedUpdatingComponents;
 }
@@ -35,7 +35,7 @@ void Component::paused_update()
 void Component::set_enabled(bool enabled)
 {
     if (mEnabled && !enabled)
-        detail::disabled();
+        detail::note(detail::Change::disable);
     mEnabled = enabled;
 }
 

@@ -73,7 +73,7 @@ void GameObject::parent_to(GameObject* parent)
     if (parent)
         parent->mChildren.push_back(this);
     // Lists that know each object's topmost ancestor (the physics) look again.
-    detail::structure_changed();
+    detail::note(detail::Change::structure);
 }
 
 void GameObject::parent_to_and_keep_world_transform(GameObject* parent)
@@ -128,7 +128,7 @@ Component* GameObject::attach(std::unique_ptr<Component> component)
     component->mOwner = this;
     count_updates(*component);
     mComponents.push_back(std::move(component));
-    detail::structure_changed();
+    detail::note(detail::Change::structure);
     return mComponents.back().get();
 }
 
@@ -164,7 +164,7 @@ void GameObject::add_missing_requirements()
         // Placed before the one that needs it, so it is initialised first; its own
         // requirements are checked next, at the same position.
         mComponents.insert(mComponents.begin() + static_cast<std::ptrdiff_t>(i), std::move(made));
-        detail::structure_changed();
+        detail::note(detail::Change::structure);
     }
 }
 
@@ -217,7 +217,7 @@ void GameObject::initialize()
 void GameObject::destroy()
 {
     mDestroying = true;
-    detail::destroy_requested();
+    detail::note(detail::Change::destroy_request);
     // Also reaches children attached after an earlier call.
     for (GameObject* child : mChildren)
         child->destroy();

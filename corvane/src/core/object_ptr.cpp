@@ -6,6 +6,7 @@
 
 #include <lintel/utils/null_dereference.h>
 
+#include <array>
 #include <vector>
 
 namespace core {
@@ -18,10 +19,7 @@ namespace {
 struct Registry {
     std::vector<ObjectSlot> slots;
     std::vector<std::uint32_t> free_slots;
-    std::uint64_t structure_version = 0;
-    std::uint64_t update_skips = 0;
-    std::uint64_t destroy_requests = 0;
-    std::uint64_t disables = 0;
+    std::array<std::uint64_t, 4> changes{}; // by Change
 };
 Registry& registry()
 {
@@ -33,7 +31,7 @@ Registry& registry()
 std::uint32_t register_object(GameObject* object)
 {
     Registry& r = registry();
-    ++r.structure_version;
+    note(Change::structure);
     if (r.free_slots.empty()) {
         r.slots.push_back(ObjectSlot{object, 1});
         object_slots = {r.slots.data(), r.slots.size()};
@@ -48,7 +46,7 @@ std::uint32_t register_object(GameObject* object)
 void unregister_object(std::uint32_t slot)
 {
     Registry& r = registry();
-    ++r.structure_version;
+    note(Change::structure);
     ObjectSlot& entry = r.slots[slot];
     entry.object = nullptr;
     if (++entry.generation == 0)
@@ -56,44 +54,14 @@ void unregister_object(std::uint32_t slot)
     r.free_slots.push_back(slot);
 }
 
-std::uint64_t structure_version()
+std::uint64_t changes(Change kind)
 {
-    return registry().structure_version;
+    return registry().changes[static_cast<std::size_t>(kind)];
 }
 
-void structure_changed()
+void note(Change kind)
 {
-    ++registry().structure_version;
-}
-
-std::uint64_t update_skips()
-{
-    return registry().update_skips;
-}
-
-void update_skipped()
-{
-    ++registry().update_skips;
-}
-
-std::uint64_t destroy_requests()
-{
-    return registry().destroy_requests;
-}
-
-void destroy_requested()
-{
-    ++registry().destroy_requests;
-}
-
-std::uint64_t disables()
-{
-    return registry().disables;
-}
-
-void disabled()
-{
-    ++registry().disables;
+    ++registry().changes[static_cast<std::size_t>(kind)];
 }
 
 } // namespace detail

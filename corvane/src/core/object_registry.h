@@ -13,22 +13,14 @@ namespace core::detail {
 std::uint32_t register_object(GameObject* object);
 void unregister_object(std::uint32_t slot);
 
-// Changes whenever an object comes or goes or an object gains a component, so that lists
-// built by walking the objects' components know when to walk them anew.
-std::uint64_t structure_version();
-void structure_changed();
-
-// Counts components found to do nothing in update or paused_update (see Component), so that
-// lists of the components to update know when they hold some that need not be visited.
-std::uint64_t update_skips();
-void update_skipped();
-
-// Counts destroy calls, so that the end of a frame in which none came need not look for them.
-std::uint64_t destroy_requests();
-void destroy_requested();
-
-// Counts components switched off, so that what holds on to enabled ones knows when to look.
-std::uint64_t disables();
-void disabled();
+// What lists built by walking the objects watch for, each counted since the program began, so
+// that a list knows when to look again:
+// - structure: an object came or went, gained a component or changed parent;
+// - update_skip: a component was found to do nothing in update or paused_update (see Component);
+// - destroy_request: an object was asked to go;
+// - disable: a component was switched off.
+enum class Change { structure, update_skip, destroy_request, disable };
+std::uint64_t changes(Change kind);
+void note(Change kind);
 
 } // namespace core::detail

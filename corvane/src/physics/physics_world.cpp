@@ -20,6 +20,9 @@
 
 namespace phy {
 
+using core::detail::Change;
+using core::detail::changes;
+
 namespace {
 
 // What the step saw of a collider that is not one of its solids.
@@ -175,7 +178,7 @@ PhysicsWorld::~PhysicsWorld() = default;
 
 bool PhysicsWorld::collect_members()
 {
-    if (mMembersVersion == core::detail::structure_version())
+    if (mMembersVersion == changes(Change::structure))
         return false;
     mMembers.clear();
     mMovers.clear();
@@ -197,7 +200,7 @@ bool PhysicsWorld::collect_members()
     mMemberParties.clear();
     for (collision::Collider* collider : mMembers)
         mMemberParties.push_back(party_of(*collider));
-    mMembersVersion = core::detail::structure_version();
+    mMembersVersion = changes(Change::structure);
     return true;
 }
 
@@ -595,8 +598,8 @@ void PhysicsWorld::dispatch(bool shapes_from_step)
     mContacts.swap(mStill);
     // Every contact now joins colliders active in this step; only a handler below can switch
     // one off (a disable or a destroy), and the last walk looks only when one did.
-    const std::uint64_t disables = core::detail::disables();
-    const std::uint64_t destroys = core::detail::destroy_requests();
+    const std::uint64_t disables = changes(Change::disable);
+    const std::uint64_t destroys = changes(Change::destroy_request);
     for (const ContactRecord& record : mEnding)
         if (record.first_object && record.second_object)
             deliver_both<collision::CollisionEnded>(*record.first, *record.second, record.contact);
@@ -613,7 +616,7 @@ void PhysicsWorld::dispatch(bool shapes_from_step)
 
     // Sides switched off or destroyed during this frame end their contacts now, while both
     // objects still exist. Handlers of these may switch off more, hence the loop.
-    if (disables == core::detail::disables() && destroys == core::detail::destroy_requests())
+    if (disables == changes(Change::disable) && destroys == changes(Change::destroy_request))
         return;
     for (bool ended = true; ended;) {
         ended = false;

@@ -24,6 +24,9 @@
 
 namespace space {
 
+using core::detail::Change;
+using core::detail::changes;
+
 namespace {
 
 // Destruction handlers and shutdowns may destroy more objects; this bounds the rounds.
@@ -333,8 +336,8 @@ void Space::list_updaters(bool paused)
                 mUpdaters.push_back({object, component, i, j, components.size()});
         }
     }
-    mUpdatersVersion = core::detail::structure_version();
-    mUpdatersSkips = core::detail::update_skips();
+    mUpdatersVersion = changes(Change::structure);
+    mUpdatersSkips = changes(Change::update_skip);
     mUpdatersPaused = paused;
 }
 
@@ -343,7 +346,7 @@ void Space::update_components()
     // Objects created during the frame run from the next one; destroyed ones stop at once.
     const std::size_t count = mObjects.size();
     const bool paused = is_paused();
-    if (mUpdatersVersion != core::detail::structure_version() || mUpdatersSkips != core::detail::update_skips() ||
+    if (mUpdatersVersion != changes(Change::structure) || mUpdatersSkips != changes(Change::update_skip) ||
         mUpdatersPaused != paused)
         list_updaters(paused);
     const core::GameObject* stopped = nullptr; // its updates ended for this frame
@@ -365,7 +368,7 @@ void Space::update_components()
         if (past_object)
             stopped = object;
         // What the list was made of changed: the rest of the frame walks the objects.
-        if (mUpdatersVersion != core::detail::structure_version() || is_paused() != paused) {
+        if (mUpdatersVersion != changes(Change::structure) || is_paused() != paused) {
             update_objects_from(entry, count, past_object);
             return;
         }
@@ -424,9 +427,9 @@ void Space::update_action_queues()
 void Space::flush_destroyed()
 {
     // Nothing was asked to go since the last look (in any space).
-    if (mDestroyRequestsSeen == core::detail::destroy_requests())
+    if (mDestroyRequestsSeen == changes(Change::destroy_request))
         return;
-    mDestroyRequestsSeen = core::detail::destroy_requests();
+    mDestroyRequestsSeen = changes(Change::destroy_request);
     for (int round = 0; round < MAX_DESTRUCTION_ROUNDS; ++round) {
         std::vector<core::GameObject*> dying;
         for (const auto& object : mObjects)
