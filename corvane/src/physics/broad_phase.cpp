@@ -107,6 +107,24 @@ void BroadPhase::build(const std::vector<collision::AABB>& boxes)
     file_all();
 }
 
+void BroadPhase::reserve(std::size_t count)
+{
+    // A box sits in a few cells; a moved one is filed again in as many.
+    constexpr std::size_t filings_per_box = 8;
+    mBoxes.reserve(count);
+    mAside.reserve(count);
+    mAsideList.reserve(count);
+    mSeen.reserve(count);
+    mMovedBox.reserve(count);
+    mSweep.reserve(count);
+    mSweepLeft.reserve(count);
+    mSizes.reserve(std::min(count, median_sample + 1));
+    mEntries.reserve(count * filings_per_box);
+    mFilings.reserve(count * filings_per_box);
+    mMoved.reserve(count * filings_per_box);
+    mMovedBuckets.reserve(count * filings_per_box);
+}
+
 void BroadPhase::move(std::size_t index, const collision::AABB& box)
 {
     mBoxes[index] = box;

@@ -28,6 +28,8 @@ class BroadPhase {
 public:
     // Forgets everything and files boxes[i] under number i.
     void build(const std::vector<collision::AABB>& boxes);
+    // Makes room for `count` boxes, so that builds up to that many allocate nothing.
+    void reserve(std::size_t count);
     // Files box number `index` anew (what it stands for moved); the old filing is dropped.
     void move(std::size_t index, const collision::AABB& box);
     // The box filed under a number.

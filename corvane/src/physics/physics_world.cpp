@@ -201,7 +201,42 @@ bool PhysicsWorld::collect_members()
     for (collision::Collider* collider : mMembers)
         mMemberParties.push_back(party_of(*collider));
     mMembersVersion = changes(Change::structure);
+    reserve_scratch();
     return true;
+}
+
+void PhysicsWorld::reserve_scratch()
+{
+    // Colliders crowd together now and then; this many meetings each is far more than a pile
+    // of players and materials makes.
+    constexpr std::size_t meetings_per_member = 4;
+    const std::size_t members = mMembers.size();
+    const std::size_t meetings = members * meetings_per_member;
+    mMemberParties.reserve(members);
+    mSolidOfMember.reserve(members);
+    mBodies.reserve(mMovers.size());
+    mSolids.reserve(members);
+    mNear.reserve(members);
+    mParticipants.reserve(members);
+    mLoose.reserve(members);
+    mFiled.reserve(members);
+    mOriented.reserve(members);
+    mCandidates.reserve(2 * members);
+    mReached.reserve(members);
+    mKept.reserve(members);
+    mShapeChanged.reserve(members);
+    mQuietWalk.reserve(members);
+    mPairEnds.reserve(members + 1);
+    mFamilies.reserve(meetings);
+    mKeptPool.reserve(meetings);
+    mNearPairs.reserve(meetings);
+    mOrderedPairs.reserve(meetings);
+    mFound.reserve(meetings);
+    mFoundKeys.reserve(meetings);
+    mContacts.reserve(meetings);
+    mStill.reserve(meetings);
+    mEnding.reserve(meetings);
+    mBroadPhase->reserve(members);
 }
 
 PhysicsWorld::Party PhysicsWorld::member_party(std::size_t member) const
@@ -497,11 +532,15 @@ void PhysicsWorld::step_and_dispatch(float dt)
 {
     step(dt);
     dispatch(true);
+    // Objects made by collision handlers join now, in the frame that made them, rather than
+    // growing the lists in a later frame.
+    collect_members();
 }
 
 void PhysicsWorld::dispatch_collision_events()
 {
     dispatch(false);
+    collect_members();
 }
 
 void PhysicsWorld::dispatch(bool shapes_from_step)

@@ -144,6 +144,9 @@ private:
     // Walks the objects for their colliders and bodies when objects or components changed;
     // true when it did.
     bool collect_members();
+    // Makes room in the per-frame lists for the members as they are now, and for many meetings
+    // between them, so that frames in which nothing is added allocate nothing.
+    void reserve_scratch();
     static Party party_of(collision::Collider& collider);
     Party member_party(std::size_t member) const;
     void gather_bodies_and_solids();
