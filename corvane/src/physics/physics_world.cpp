@@ -154,15 +154,16 @@ void deliver_both(collision::Collider& first, collision::Collider& second, const
     deliver<E>(second, first, mirrored(contact));
 }
 
-// Like deliver_both, but stops once a handler has switched either side off.
-template <class E>
+// Like deliver_both, but stops once a handler has switched either side off; both_active(first,
+// second) tells.
+template <class E, class Active>
 void deliver_both_while_active(collision::Collider& first, collision::Collider& second,
-                               const collision::Contact& contact)
+                               const collision::Contact& contact, const Active& both_active)
 {
-    if (!(first.is_active() && second.is_active()))
+    if (!both_active(first, second))
         return;
     deliver<E>(first, second, contact);
-    if (!(first.is_active() && second.is_active()))
+    if (!both_active(first, second))
         return;
     deliver<E>(second, first, mirrored(contact));
 }
@@ -512,8 +513,11 @@ void PhysicsWorld::order_pairs(std::size_t count)
     for (std::size_t first = 0; first < count; ++first) {
         const std::size_t end = mPairEnds[first];
         if (end - begin > 16) {
-            std::sort(mOrderedPairs.begin() + static_cast<std::ptrdiff_t>(begin),
-                      mOrderedPairs.begin() + static_cast<std::ptrdiff_t>(end));
+            const auto first_pair = mOrderedPairs.begin() + static_cast<std::ptrdiff_t>(begin);
+            const auto end_pair = mOrderedPairs.begin() + static_cast<std::ptrdiff_t>(end);
+            // A box met by every other (a floor) brings its many pairs in order already.
+            if (!std::is_sorted(first_pair, end_pair))
+                std::sort(first_pair, end_pair);
         } else {
             for (std::size_t i = begin + 1; i < end; ++i) {
                 const auto pair = mOrderedPairs[i];
@@ -639,6 +643,14 @@ void PhysicsWorld::dispatch(bool shapes_from_step)
     // one off (a disable or a destroy), and the last walk looks only when one did.
     const std::uint64_t disables = changes(Change::disable);
     const std::uint64_t destroys = changes(Change::destroy_request);
+    const std::uint64_t structures = changes(Change::structure);
+    // Until a handler switches something off, destroys something or changes the objects, every
+    // collider met is as active as when it was met, and need not be asked.
+    const auto both_active = [&](const collision::Collider& first, const collision::Collider& second) {
+        const bool unchanged = disables == changes(Change::disable) && destroys == changes(Change::destroy_request) &&
+                               structures == changes(Change::structure);
+        return unchanged || (first.is_active() && second.is_active());
+    };
     for (const ContactRecord& record : mEnding)
         if (record.first_object && record.second_object)
             deliver_both<collision::CollisionEnded>(*record.first, *record.second, record.contact);
@@ -650,7 +662,7 @@ void PhysicsWorld::dispatch(bool shapes_from_step)
         // switches a side off cuts the rest short, and the contact ends below.
         if (pair.started)
             deliver_both<collision::CollisionStarted>(first, second, pair.contact);
-        deliver_both_while_active<collision::CollisionPersisted>(first, second, pair.contact);
+        deliver_both_while_active<collision::CollisionPersisted>(first, second, pair.contact, both_active);
     }
 
     // Sides switched off or destroyed during this frame end their contacts now, while both
