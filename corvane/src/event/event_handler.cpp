@@ -1,6 +1,8 @@
 #include <corvane/event/dispatcher.h>
 #include <corvane/event/event_handler.h>
 
+#include "../core/object_registry.h"
+
 #include <algorithm>
 
 namespace event {
@@ -43,8 +45,11 @@ const EventHandler::Subscriptions* EventHandler::find(std::type_index type) cons
 void EventHandler::add_function(std::type_index type, const HandlerFunction& function)
 {
     Subscriptions* entry = find(type, type.hash_code());
-    if (!entry)
+    if (!entry) {
+        if (mHandlers.empty())
+            core::detail::note(core::detail::Change::listening);
         entry = &mHandlers.emplace_back(Subscriptions{type, type.hash_code(), {}});
+    }
     HandlerList& list = entry->list;
     // A second equal subscription (a state subscribing on every enter) would run twice.
     for (const auto& stored : list)
@@ -106,6 +111,8 @@ void EventHandler::disconnect_all()
                     mRemoved.push_back(std::move(function));
         mHasRemoved = true;
     } else {
+        if (!mHandlers.empty())
+            core::detail::note(core::detail::Change::listening);
         mHandlers.clear();
     }
     dispatcher::remove(*this);

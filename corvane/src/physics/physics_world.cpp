@@ -62,6 +62,12 @@ bool can_meet(const P& a, const P& b)
     return collision::groups::collides(a.group, b.group);
 }
 
+// Whether the collider's object may hear of its contacts; read while the collider is at hand.
+bool listens(const collision::Collider& collider)
+{
+    return collider.owner().event_handler().has_subscriptions();
+}
+
 // The body that the world moves, or null; body is the object's first rigid body, if any.
 RigidBody* moving_body(const core::GameObject& object, RigidBody* body)
 {
@@ -137,35 +143,48 @@ collision::Contact mirrored(const collision::Contact& contact)
     return seen_from_other;
 }
 
-// Sends E to both sides, first to first; the contact's normal runs from first to second.
+// Which sides of a contact listened to nothing when they were met, and the count of objects
+// that had begun or stopped listening then: while that count holds, a quiet side is not asked.
+struct Quiet {
+    bool first = false;
+    bool second = false;
+    std::uint64_t listening_seen = 0;
+
+    bool holds() const { return changes(Change::listening) == listening_seen; }
+};
+
 // Raises E on the first side's object; most objects listen to nothing.
 template <class E>
-void deliver(collision::Collider& first, collision::Collider& second, const collision::Contact& contact)
+void deliver(collision::Collider& first, collision::Collider& second, const collision::Contact& contact, bool quiet)
 {
+    if (quiet)
+        return;
     event::EventHandler& handler = first.owner().event_handler();
     if (handler.has_subscriptions())
         handler.handle(E(first, second, contact));
 }
 
+// Sends E to both sides, first to first; the contact's normal runs from first to second.
 template <class E>
-void deliver_both(collision::Collider& first, collision::Collider& second, const collision::Contact& contact)
+void deliver_both(collision::Collider& first, collision::Collider& second, const collision::Contact& contact,
+                  const Quiet& quiet = {})
 {
-    deliver<E>(first, second, contact);
-    deliver<E>(second, first, mirrored(contact));
+    deliver<E>(first, second, contact, quiet.first && quiet.holds());
+    deliver<E>(second, first, mirrored(contact), quiet.second && quiet.holds());
 }
 
 // Like deliver_both, but stops once a handler has switched either side off; both_active(first,
 // second) tells.
 template <class E, class Active>
 void deliver_both_while_active(collision::Collider& first, collision::Collider& second,
-                               const collision::Contact& contact, const Active& both_active)
+                               const collision::Contact& contact, const Quiet& quiet, const Active& both_active)
 {
     if (!both_active(first, second))
         return;
-    deliver<E>(first, second, contact);
+    deliver<E>(first, second, contact, quiet.first && quiet.holds());
     if (!both_active(first, second))
         return;
-    deliver<E>(second, first, mirrored(contact));
+    deliver<E>(second, first, mirrored(contact), quiet.second && quiet.holds());
 }
 
 } // namespace
@@ -276,6 +295,7 @@ void PhysicsWorld::gather_bodies_and_solids()
             solid.party = member_party(member);
             solid.member = member;
             solid.body = body;
+            solid.listens = listens(*collider);
             Near& near = mNear.emplace_back();
             near.group = solid.party.group;
             near.root = solid.party.root;
@@ -551,6 +571,8 @@ void PhysicsWorld::dispatch(bool shapes_from_step)
 {
     if (collect_members())
         shapes_from_step = false;
+    // What the step found of who listens still holds: no code ran since.
+    const std::uint64_t listening_seen = changes(Change::listening);
     mParticipants.clear();
     mLoose.clear();
     for (std::size_t member = 0; member < mMembers.size(); ++member) {
@@ -564,7 +586,7 @@ void PhysicsWorld::dispatch(bool shapes_from_step)
         }
         if (seen == inactive_member || (seen == unseen_member && !collider->is_active()))
             continue;
-        mLoose.push_back({member_party(member), member, -1, collider->world_shape()});
+        mLoose.push_back({member_party(member), member, -1, collider->world_shape(), listens(*collider)});
         mParticipants.push_back({bounds_of(mLoose.back().shape), static_cast<std::uint32_t>(mLoose.size() - 1), true});
     }
     const auto& colliders = mParticipants;
@@ -656,13 +678,16 @@ void PhysicsWorld::dispatch(bool shapes_from_step)
             deliver_both<collision::CollisionEnded>(*record.first, *record.second, record.contact);
 
     for (const FoundPair& pair : mFound) {
-        collision::Collider& first = *party(pair.first).collider;
-        collision::Collider& second = *party(pair.second).collider;
+        const Solid& one = of(mParticipants[pair.first]);
+        const Solid& two = of(mParticipants[pair.second]);
+        collision::Collider& first = *one.party.collider;
+        collision::Collider& second = *two.party.collider;
+        const Quiet quiet{!one.listens, !two.listens, listening_seen};
         // Both sides hear of the start, so that each Ended has its Started; a handler that
         // switches a side off cuts the rest short, and the contact ends below.
         if (pair.started)
-            deliver_both<collision::CollisionStarted>(first, second, pair.contact);
-        deliver_both_while_active<collision::CollisionPersisted>(first, second, pair.contact, both_active);
+            deliver_both<collision::CollisionStarted>(first, second, pair.contact, quiet);
+        deliver_both_while_active<collision::CollisionPersisted>(first, second, pair.contact, quiet, both_active);
     }
 
     // Sides switched off or destroyed during this frame end their contacts now, while both

@@ -124,6 +124,24 @@ TEST_F(CollisionEvents, AColliderSwitchedOffByAHandlerEndsItsContactsInTheSameFr
               (Lines{"A started B", "B started A", "A ended B", "B ended A"}));
 }
 
+TEST_F(CollisionEvents, AnObjectThatBeginsToListenDuringTheEventsHearsItsLaterContactsAtOnce)
+{
+    core::GameObject& c = box("C", {10.0f, 0.0f, 0.0f});
+    box("D", {10.5f, 0.0f, 0.0f});
+    frame();
+    EXPECT_EQ(journal.take(), Lines{}) << "nobody listens to C and D yet";
+
+    struct Recruit {
+        test::Journal* journal;
+        core::GameObject* newcomer;
+        void on_started(const collision::CollisionStarted&) { journal->listen(*newcomer); }
+    } recruit{&journal, &c};
+    a().event_handler().register_handler(&Recruit::on_started, &recruit);
+    a().transform().position.x = 4.5f;
+    frame();
+    EXPECT_EQ(journal.take(), (Lines{"A started B", "B started A", "A persisted B", "B persisted A", "C persisted D"}));
+}
+
 TEST_F(CollisionEvents, ObjectsThatBecomeParentAndChildStopMeeting)
 {
     a().transform().position.x = 4.5f;

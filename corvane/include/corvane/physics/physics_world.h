@@ -110,6 +110,7 @@ private:
         std::size_t member; // index into mMembers
         std::ptrdiff_t body; // index into mBodies, or -1 when nothing moves its owner
         collision::Shape shape;
+        bool listens; // its object had subscriptions when met
     };
     // What a walk reads of every solid it may meet, kept apart so that the meetings it rules
     // out cost one small read: the solid's box and whom it meets.
