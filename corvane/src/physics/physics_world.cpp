@@ -290,7 +290,7 @@ void PhysicsWorld::gather_bodies_and_solids()
                 continue;
             }
             mSolidOfMember[member] = static_cast<std::ptrdiff_t>(mSolids.size());
-            // Filled in place: the shape is read later, in the step.
+            // Filled in place.
             Solid& solid = mSolids.emplace_back();
             solid.party = member_party(member);
             solid.member = member;
@@ -299,6 +299,11 @@ void PhysicsWorld::gather_bodies_and_solids()
             Near& near = mNear.emplace_back();
             near.group = solid.party.group;
             near.root = solid.party.root;
+            // The step moves only bodies and what hangs from them: the shape of a top-level
+            // object without a moving body is read now, while its collider is at hand.
+            solid.settled = body < 0 && !solid.party.owner->parent();
+            if (solid.settled)
+                read_shape(mSolids.size() - 1);
         }
     };
     std::size_t member = 0;
@@ -412,7 +417,8 @@ void PhysicsWorld::step(float dt)
     mOriented.clear();
     for (std::size_t i = 0; i < mSolids.size(); ++i) {
         const Solid& solid = mSolids[i];
-        read_shape(i);
+        if (!solid.settled)
+            read_shape(i);
         mFiled.push_back(grown(bounds_of(solid.shape), filing_margin));
         if (solid.shape.kind == collision::Shape::Kind::oriented_box)
             mOriented.push_back(i);
@@ -586,7 +592,7 @@ void PhysicsWorld::dispatch(bool shapes_from_step)
         }
         if (seen == inactive_member || (seen == unseen_member && !collider->is_active()))
             continue;
-        mLoose.push_back({member_party(member), member, -1, collider->world_shape(), listens(*collider)});
+        mLoose.push_back({member_party(member), member, -1, collider->world_shape(), listens(*collider), false});
         mParticipants.push_back({bounds_of(mLoose.back().shape), static_cast<std::uint32_t>(mLoose.size() - 1), true});
     }
     const auto& colliders = mParticipants;

@@ -111,6 +111,7 @@ private:
         std::ptrdiff_t body; // index into mBodies, or -1 when nothing moves its owner
         collision::Shape shape;
         bool listens; // its object had subscriptions when met
+        bool settled; // nothing the step moves can move it (read once, when gathered)
     };
     // What a walk reads of every solid it may meet, kept apart so that the meetings it rules
     // out cost one small read: the solid's box and whom it meets.
