@@ -63,14 +63,6 @@ std::size_t hash(std::int32_t x, std::int32_t y, std::int32_t z)
 
 } // namespace
 
-bool overlaps(const collision::AABB& a, const collision::AABB& b)
-{
-    for (int axis = 0; axis < 3; ++axis)
-        if (a.max[axis] < b.min[axis] || b.max[axis] < a.min[axis])
-            return false;
-    return true;
-}
-
 void BroadPhase::build(const std::vector<collision::AABB>& boxes)
 {
     mBoxes = boxes;
@@ -82,8 +74,10 @@ void BroadPhase::build(const std::vector<collision::AABB>& boxes)
     mSeen.assign(count, 0);
     mQuery = 0;
     mUnfiled = count <= max_unfiled;
-    if (mUnfiled)
+    if (mUnfiled) {
+        mAllFinite = std::all_of(boxes.begin(), boxes.end(), is_finite);
         return;
+    }
 
     // Cells twice the median box: most boxes then sit in one to eight cells. A sample of the
     // boxes tells the median well enough.
@@ -242,6 +236,12 @@ void BroadPhase::query(const collision::AABB& box, std::vector<std::uint32_t>& f
 {
     if (mUnfiled) {
         const bool everything = !is_finite(box);
+        if (mAllFinite && !everything) {
+            for (std::uint32_t index = 0; index < mBoxes.size(); ++index)
+                if (overlaps(mBoxes[index], box))
+                    found.push_back(index);
+            return;
+        }
         for (std::uint32_t index = 0; index < mBoxes.size(); ++index)
             if (everything || !is_finite(mBoxes[index]) || overlaps(mBoxes[index], box))
                 found.push_back(index);
@@ -293,7 +293,7 @@ void BroadPhase::pairs(std::vector<std::pair<std::size_t, std::size_t>>& found)
         // Boxes that are not finite meet every other box, and stay out of the sweep.
         mSweepLeft.clear();
         for (const collision::AABB& box : mBoxes)
-            mSweepLeft.push_back(is_finite(box) ? box.min.x : -std::numeric_limits<float>::infinity());
+            mSweepLeft.push_back(mAllFinite || is_finite(box) ? box.min.x : -std::numeric_limits<float>::infinity());
         for (std::size_t i = 1; i < count; ++i) {
             const std::uint32_t moving = mSweep[i];
             const float x = mSweepLeft[moving];
@@ -302,14 +302,14 @@ void BroadPhase::pairs(std::vector<std::pair<std::size_t, std::size_t>>& found)
                 mSweep[j] = mSweep[j - 1];
             mSweep[j] = moving;
         }
-        for (std::uint32_t a = 0; a < count; ++a)
+        for (std::uint32_t a = 0; a < count && !mAllFinite; ++a)
             if (!is_finite(mBoxes[a]))
                 for (std::uint32_t b = 0; b < count; ++b)
                     if (b != a && (is_finite(mBoxes[b]) || a < b))
                         found.emplace_back(std::min(a, b), std::max(a, b));
         for (std::size_t i = 0; i < count; ++i) {
             const std::uint32_t a = mSweep[i];
-            if (mSweepLeft[a] == -std::numeric_limits<float>::infinity() && !is_finite(mBoxes[a]))
+            if (!mAllFinite && mSweepLeft[a] == -std::numeric_limits<float>::infinity() && !is_finite(mBoxes[a]))
                 continue;
             for (std::size_t j = i + 1; j < count; ++j) {
                 const std::uint32_t b = mSweep[j];

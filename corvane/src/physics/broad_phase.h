@@ -12,7 +12,11 @@
 namespace phy::detail {
 
 // True when the boxes share a point (faces touching count).
-bool overlaps(const collision::AABB& a, const collision::AABB& b);
+inline bool overlaps(const collision::AABB& a, const collision::AABB& b)
+{
+    return !(a.max.x < b.min.x || b.max.x < a.min.x || a.max.y < b.min.y || b.max.y < a.min.y ||
+             a.max.z < b.min.z || b.max.z < a.min.z);
+}
 
 // Finds which of many boxes may overlap a box without testing every one: a uniform grid
 // whose cells are about twice the size of a typical box, hashed into buckets that each hold
@@ -90,6 +94,7 @@ private:
     bool first_visit(std::uint32_t index);
 
     bool mUnfiled = false; // few boxes: no grid, every query reports all
+    bool mAllFinite = true; // no box is infinite or not a number
     float mCellSize = 1.0f;
     glm::vec3 mOrigin{0.0f}; // a corner of a cell
     std::vector<collision::AABB> mBoxes;
