@@ -30,6 +30,9 @@ constexpr std::ptrdiff_t inactive_member = -1;
 constexpr std::ptrdiff_t ghost_member = -2;
 constexpr std::ptrdiff_t unseen_member = -3;
 
+// Up to this many colliders in a collision pass, testing every pair costs less than a broad phase.
+constexpr std::size_t direct_limit = 64;
+
 // Passes over all contacts per step; a few settle bodies that touch several things.
 constexpr int resolve_iterations = 4;
 // A contact whose push points at least this much upwards carries the body (friction acts).
@@ -240,6 +243,8 @@ void PhysicsWorld::reserve_scratch()
     mParticipants.reserve(members);
     mLoose.reserve(members);
     mFiled.reserve(members);
+    mLeftX.reserve(members);
+    mRightReach.reserve(members);
     mOriented.reserve(members);
     mCandidates.reserve(2 * members);
     mReached.reserve(members);
@@ -573,6 +578,49 @@ void PhysicsWorld::dispatch_collision_events()
     collect_members();
 }
 
+void PhysicsWorld::find_near_pairs()
+{
+    // The broad phase reports pairs whose bounds come within the tolerance, in no order. Two
+    // oriented boxes can be reported touching beyond what their bounds tell, so those pairs are
+    // all tested.
+    mFiled.clear();
+    mOriented.clear();
+    for (std::size_t i = 0; i < mParticipants.size(); ++i) {
+        mFiled.push_back(grown(mParticipants[i].bounds, near_margin));
+        if (of(mParticipants[i]).shape.kind == collision::Shape::Kind::oriented_box)
+            mOriented.push_back(i);
+    }
+    mBroadPhase->build(mFiled);
+    mBroadPhase->pairs(mNearPairs);
+    if (!mOriented.empty()) {
+        const auto oriented = [&](std::size_t index) {
+            return of(mParticipants[index]).shape.kind == collision::Shape::Kind::oriented_box;
+        };
+        std::erase_if(mNearPairs, [&](const auto& pair) { return oriented(pair.first) && oriented(pair.second); });
+        for (std::size_t i = 0; i < mOriented.size(); ++i)
+            for (std::size_t j = i + 1; j < mOriented.size(); ++j)
+                mNearPairs.emplace_back(mOriented[i], mOriented[j]);
+    }
+    order_pairs(mParticipants.size());
+}
+
+void PhysicsWorld::find_every_near_pair()
+{
+    constexpr float tolerance = collision::check::contact_tolerance;
+    // The sides along x side by side, so that the test of every pair runs over two short lists.
+    mLeftX.clear();
+    mRightReach.clear();
+    for (const Participant& participant : mParticipants) {
+        mLeftX.push_back(participant.bounds.min.x);
+        mRightReach.push_back(participant.bounds.max.x + tolerance);
+    }
+    const std::size_t count = mParticipants.size();
+    for (std::size_t first = 0; first < count; ++first)
+        for (std::size_t second = first + 1; second < count; ++second)
+            if (!(mLeftX[second] > mRightReach[first] || mLeftX[first] > mRightReach[second]))
+                mNearPairs.emplace_back(first, second);
+}
+
 void PhysicsWorld::dispatch(bool shapes_from_step)
 {
     if (collect_members())
@@ -597,33 +645,17 @@ void PhysicsWorld::dispatch(bool shapes_from_step)
     }
     const auto& colliders = mParticipants;
 
-    // Near pairs from the broad phase, put in the colliders' order, each first before second.
-    // A pair is tested when its bounds come within the tolerance along x, as a sweep along x
-    // finds them. Two oriented boxes can be reported touching beyond what their bounds tell,
-    // so those pairs are all tested.
-    mFiled.clear();
-    mOriented.clear();
-    for (std::size_t i = 0; i < colliders.size(); ++i) {
-        mFiled.push_back(grown(colliders[i].bounds, near_margin));
-        if (of(colliders[i]).shape.kind == collision::Shape::Kind::oriented_box)
-            mOriented.push_back(i);
-    }
-    mBroadPhase->build(mFiled);
+    // Near pairs in the colliders' order, each first before second. A pair is tested when its
+    // bounds come within the tolerance along x: among a few colliders every pair is looked at,
+    // among many the broad phase finds them.
+    constexpr float tolerance = collision::check::contact_tolerance;
     mNearPairs.clear();
-    mBroadPhase->pairs(mNearPairs);
-    if (!mOriented.empty()) {
-        const auto oriented = [&](std::size_t index) {
-            return of(colliders[index]).shape.kind == collision::Shape::Kind::oriented_box;
-        };
-        std::erase_if(mNearPairs, [&](const auto& pair) { return oriented(pair.first) && oriented(pair.second); });
-        for (std::size_t i = 0; i < mOriented.size(); ++i)
-            for (std::size_t j = i + 1; j < mOriented.size(); ++j)
-                mNearPairs.emplace_back(mOriented[i], mOriented[j]);
-    }
-    order_pairs(colliders.size());
+    if (colliders.size() <= direct_limit)
+        find_every_near_pair();
+    else
+        find_near_pairs();
 
     // Tested in order, so the pairs found are in order too.
-    constexpr float tolerance = collision::check::contact_tolerance;
     mFound.clear();
     for (const auto& [first, second] : mNearPairs) {
         const Participant& one = colliders[first];

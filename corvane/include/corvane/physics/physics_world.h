@@ -158,6 +158,10 @@ private:
         return participant.loose ? mLoose[participant.index] : mSolids[participant.index];
     }
     const Party& party(std::size_t participant) const { return of(mParticipants[participant]).party; }
+    // The participants' near pairs in their order, into mNearPairs: through the broad phase, or
+    // by looking at every pair.
+    void find_near_pairs();
+    void find_every_near_pair();
     // Sorts mNearPairs, pairs of indices below count, by first and then second.
     void order_pairs(std::size_t count);
     // Re-reads the shapes that moved with a body's object (its own and its descendants').
@@ -199,6 +203,8 @@ private:
     std::vector<ContactRecord> mEnding;
     std::unique_ptr<detail::BroadPhase> mBroadPhase;
     std::vector<collision::AABB> mFiled;
+    std::vector<float> mLeftX; // per participant, its bounds' low x
+    std::vector<float> mRightReach; // per participant, its bounds' high x plus the contact tolerance
     // The oriented boxes among the solids of the step, or the participants of the dispatch.
     std::vector<std::size_t> mOriented;
     std::vector<std::uint32_t> mCandidates;
