@@ -1,7 +1,7 @@
 #include <corvane/collision/collision_table.h>
 
 #include <array>
-#include <bitset>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -9,19 +9,20 @@ namespace collision::groups {
 
 namespace {
 
-// Bit b of row a: group a meets group b.
-using Table = std::array<std::bitset<max_collision_groups>, max_collision_groups>;
+// Bit b of row a: group a meets group b. Filled before any code runs, so that a look-up is a
+// plain read.
+using Row = std::uint32_t;
+static_assert(max_collision_groups <= sizeof(Row) * 8);
+constexpr Row all_groups = static_cast<Row>((std::uint64_t{1} << max_collision_groups) - 1);
 
-Table& table()
+constexpr std::array<Row, max_collision_groups> everything_meets()
 {
-    static Table rows = [] {
-        Table all;
-        for (auto& row : all)
-            row.set();
-        return all;
-    }();
+    std::array<Row, max_collision_groups> rows{};
+    rows.fill(all_groups);
     return rows;
 }
+
+constinit std::array<Row, max_collision_groups> table = everything_meets();
 
 void check_group(CollisionGroupHandle group)
 {
@@ -37,21 +38,23 @@ bool collides(CollisionGroupHandle a, CollisionGroupHandle b)
     // Ids beyond the table cannot come from data; such colliders meet everything.
     if (a.id >= max_collision_groups || b.id >= max_collision_groups)
         return true;
-    return table()[a.id].test(b.id);
+    return (table[a.id] >> b.id) & 1u;
 }
 
 void set_collides(CollisionGroupHandle a, CollisionGroupHandle b, bool collide)
 {
     check_group(a);
     check_group(b);
-    table()[a.id].set(b.id, collide);
-    table()[b.id].set(a.id, collide);
+    const auto set = [collide](Row& row, std::uint32_t bit) {
+        row = collide ? row | (Row{1} << bit) : row & ~(Row{1} << bit);
+    };
+    set(table[a.id], b.id);
+    set(table[b.id], a.id);
 }
 
 void reset()
 {
-    for (auto& row : table())
-        row.set();
+    table = everything_meets();
 }
 
 } // namespace collision::groups
