@@ -377,7 +377,6 @@ void PhysicsWorld::refresh_shapes(std::size_t body_index)
 void PhysicsWorld::find_candidates(std::size_t solid_index, std::size_t from)
 {
     mCandidates.clear();
-    const collision::AABB reach = grown(mBroadPhase->box(solid_index), near_margin);
     // A whole walk's candidates are kept for the next passes, until a solid is filed anew
     // within reach.
     KeptCandidates& kept = mKept[solid_index];
@@ -386,7 +385,7 @@ void PhysicsWorld::find_candidates(std::size_t solid_index, std::size_t from)
         mCandidates.assign(first, first + static_cast<std::ptrdiff_t>(kept.count));
         return;
     }
-    mBroadPhase->query(reach, mCandidates);
+    mBroadPhase->query(grown(mBroadPhase->box(solid_index), near_margin), mCandidates);
     // Two oriented boxes can be reported touching beyond what their bounds tell.
     if (mSolids[solid_index].shape.kind == collision::Shape::Kind::oriented_box)
         mCandidates.insert(mCandidates.end(), mOriented.begin(), mOriented.end());
