@@ -681,10 +681,25 @@ void PhysicsWorld::dispatch(bool shapes_from_step)
     // Colliders made in the order of their objects come in key order already.
     if (!std::is_sorted(mFoundKeys.begin(), mFoundKeys.end()))
         std::sort(mFoundKeys.begin(), mFoundKeys.end());
-    mStill.clear();
     mEnding.clear();
-    auto last = mContacts.begin();
-    for (const auto& [key, index] : mFoundKeys) {
+    // Most frames keep their contacts as they were: those are brought up to date in place,
+    // as far as the two lists agree.
+    std::size_t kept_in_place = 0;
+    for (; kept_in_place < mFoundKeys.size() && kept_in_place < mContacts.size(); ++kept_in_place) {
+        const auto& [key, index] = mFoundKeys[kept_in_place];
+        KeyedContact& contact = mContacts[kept_in_place];
+        FoundPair& pair = mFound[index];
+        if (contact.key != key || contact.record.first != party(pair.first).collider)
+            break;
+        pair.started = false;
+        contact.record.contact = pair.contact;
+    }
+    const bool all_in_place = kept_in_place == mFoundKeys.size() && kept_in_place == mContacts.size();
+    if (!all_in_place)
+        mStill.assign(mContacts.begin(), mContacts.begin() + static_cast<std::ptrdiff_t>(kept_in_place));
+    auto last = mContacts.begin() + static_cast<std::ptrdiff_t>(kept_in_place);
+    for (std::size_t i = kept_in_place; i < mFoundKeys.size(); ++i) {
+        const auto& [key, index] = mFoundKeys[i];
         for (; last != mContacts.end() && last->key < key; ++last)
             mEnding.push_back(last->record);
         FoundPair& pair = mFound[index];
@@ -697,7 +712,8 @@ void PhysicsWorld::dispatch(bool shapes_from_step)
     }
     for (; last != mContacts.end(); ++last)
         mEnding.push_back(last->record);
-    mContacts.swap(mStill);
+    if (!all_in_place)
+        mContacts.swap(mStill);
     // Every contact now joins colliders active in this step; only a handler below can switch
     // one off (a disable or a destroy), and the last walk looks only when one did.
     const std::uint64_t disables = changes(Change::disable);
