@@ -14,12 +14,12 @@ namespace core {
 namespace detail {
 
 ObjectSlots object_slots;
+std::array<std::uint64_t, 4> change_counts{};
 
 namespace {
 struct Registry {
     std::vector<ObjectSlot> slots;
     std::vector<std::uint32_t> free_slots;
-    std::array<std::uint64_t, 4> changes{}; // by Change
 };
 Registry& registry()
 {
@@ -52,16 +52,6 @@ void unregister_object(std::uint32_t slot)
     if (++entry.generation == 0)
         entry.generation = 1;
     r.free_slots.push_back(slot);
-}
-
-std::uint64_t changes(Change kind)
-{
-    return registry().changes[static_cast<std::size_t>(kind)];
-}
-
-void note(Change kind)
-{
-    ++registry().changes[static_cast<std::size_t>(kind)];
 }
 
 } // namespace detail

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 namespace core {
@@ -20,7 +21,10 @@ void unregister_object(std::uint32_t slot);
 // - destroy_request: an object was asked to go;
 // - disable: a component was switched off.
 enum class Change { structure, update_skip, destroy_request, disable };
-std::uint64_t changes(Change kind);
-void note(Change kind);
+// By Change; read inline (and inside the library only), since the update loops look after every
+// component they run.
+__attribute__((visibility("hidden"))) extern std::array<std::uint64_t, 4> change_counts;
+inline std::uint64_t changes(Change kind) { return change_counts[static_cast<std::size_t>(kind)]; }
+inline void note(Change kind) { ++change_counts[static_cast<std::size_t>(kind)]; }
 
 } // namespace core::detail
