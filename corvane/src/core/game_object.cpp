@@ -243,6 +243,8 @@ void GameObject::run_shutdown()
 
 interpolation::ActionQueue& GameObject::add_action_queue()
 {
+    if (mActionQueues.empty())
+        detail::note(detail::Change::queues);
     mActionQueues.push_back(std::make_unique<interpolation::ActionQueue>());
     return *mActionQueues.back();
 }

@@ -14,7 +14,7 @@ namespace core {
 namespace detail {
 
 ObjectSlots object_slots;
-std::array<std::uint64_t, 4> change_counts{};
+std::array<std::uint64_t, 5> change_counts{};
 
 namespace {
 struct Registry {

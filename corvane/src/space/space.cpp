@@ -414,13 +414,34 @@ void Space::update_objects_from(const Updater& from, std::size_t count, bool pas
     }
 }
 
+void Space::list_queue_holders()
+{
+    mQueueHolders.clear();
+    for (std::size_t i = 0; i < mObjects.size(); ++i)
+        if (mObjects[i]->has_action_queues())
+            mQueueHolders.emplace_back(mObjects[i].get(), i);
+    mQueueHoldersVersion = changes(Change::structure);
+    mQueueHoldersQueues = changes(Change::queues);
+}
+
 void Space::update_action_queues()
 {
     const std::size_t count = mObjects.size();
-    for (std::size_t i = 0; i < count && i < mObjects.size(); ++i) {
-        core::GameObject* object = mObjects[i].get();
+    if (mQueueHoldersVersion != changes(Change::structure) || mQueueHoldersQueues != changes(Change::queues))
+        list_queue_holders();
+    for (std::size_t k = 0; k < mQueueHolders.size(); ++k) {
+        const auto [object, index] = mQueueHolders[k];
         if (object->has_action_queues() && object->is_initialized() && !object->is_destroying())
             object->update_action_queues();
+        // Objects came or went, or one got its first queue: the rest of the frame walks the objects.
+        if (mQueueHoldersVersion != changes(Change::structure) || mQueueHoldersQueues != changes(Change::queues)) {
+            for (std::size_t i = index + 1; i < count && i < mObjects.size(); ++i) {
+                core::GameObject* later = mObjects[i].get();
+                if (later->has_action_queues() && later->is_initialized() && !later->is_destroying())
+                    later->update_action_queues();
+            }
+            return;
+        }
     }
 }
 

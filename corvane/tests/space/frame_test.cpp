@@ -228,6 +228,35 @@ TEST_F(FrameTest, APausedSpaceGetsPausedUpdateAndItsQueuesStop)
     EXPECT_EQ(queue_runs, 1);
 }
 
+// Queues run in object order: a queue given to a later object during the frame runs in that
+// frame, one given to an earlier object or to a new object from the next; a destroyed object's
+// queues stop at once.
+TEST_F(FrameTest, QueuesAddedDuringTheQueuePassRunWhereTheObjectOrderReachesThem)
+{
+    core::GameObject& earlier = add_running("E", {});
+    core::GameObject& giver = add_running("G", {});
+    core::GameObject& later = add_running("L", {});
+    core::GameObject& doomed = add_running("D", {});
+    doomed.add_action_queue().wait(1000.0f);
+    doomed.add_action_queue().add_function([] { calls().push_back("D:queue"); });
+    giver.add_action_queue().add_function([&] {
+        calls().push_back("G:queue");
+        earlier.add_action_queue().add_function([] { calls().push_back("E:queue"); });
+        later.add_action_queue().add_function([] { calls().push_back("L:queue"); });
+        core::GameObject& made = space.add_object("N");
+        made.initialize();
+        made.add_action_queue().add_function([] { calls().push_back("N:queue"); });
+        doomed.destroy();
+    });
+    calls().clear();
+
+    game.run_frame();
+    EXPECT_EQ(calls(), (std::vector<std::string>{"G:queue", "L:queue"}));
+    calls().clear();
+    game.run_frame();
+    EXPECT_EQ(calls(), (std::vector<std::string>{"E:queue", "N:queue"}));
+}
+
 // Components that do nothing in update or in paused_update are left out of those calls; the
 // other of the two still comes every frame, whatever ran before.
 TEST_F(FrameTest, AComponentThatOverridesOneOfTheUpdatesGetsItInEveryFrame)
