@@ -63,12 +63,9 @@ ObjectPtr::ObjectPtr(const GameObject* object)
     *this = in_slot(object->mSlot);
 }
 
-GameObject& ObjectPtr::operator*() const
+void ObjectPtr::throw_null_dereference()
 {
-    GameObject* object = get();
-    if (!object)
-        throw utils::null_dereference("core::GameObject");
-    return *object;
+    throw utils::null_dereference("core::GameObject");
 }
 
 } // namespace core
