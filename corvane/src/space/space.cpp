@@ -333,7 +333,7 @@ void Space::list_updaters(bool paused)
         for (std::size_t j = 0; j < components.size(); ++j) {
             core::Component* component = components[j].get();
             if (!(paused ? component->skips_paused_update() : component->skips_update()))
-                mUpdaters.push_back({object, component, i, j, components.size()});
+                mUpdaters.push_back({object, component, object->self(), i, j, components.size()});
         }
     }
     mUpdatersVersion = changes(Change::structure);
@@ -358,13 +358,14 @@ void Space::update_components()
         if (!component.is_enabled() || !component.is_initialized() ||
             (paused ? component.skips_paused_update() : component.skips_update()))
             continue;
-        const core::ObjectPtr handle = object->self();
         if (paused)
             component.paused_update();
         else
             component.update();
-        // The space may have been cleared under this object.
-        const bool past_object = handle.get() != object || object->is_destroying();
+        // The space may have been cleared under this object; while no object came or went,
+        // it is still there.
+        const bool gone = mUpdatersVersion != changes(Change::structure) && entry.handle.get() != object;
+        const bool past_object = gone || object->is_destroying();
         if (past_object)
             stopped = object;
         // What the list was made of changed: the rest of the frame walks the objects.

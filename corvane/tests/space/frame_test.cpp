@@ -26,6 +26,19 @@ public:
 };
 RTTI_DEFINE_TYPE(LevelRequester, core::Component);
 
+// Empties its space from its update, once armed.
+class Clearer : public core::Component {
+public:
+    RTTI_DECLARE_TYPE(Clearer)
+    static inline bool armed = false;
+    void update() override
+    {
+        if (armed)
+            space().clear();
+    }
+};
+RTTI_DEFINE_TYPE(Clearer, core::Component);
+
 // Pauses its space from its update.
 class Pauser : public core::Component {
 public:
@@ -308,6 +321,23 @@ TEST_F(FrameTest, AComponentAddedDuringTheFrameRunsWhenItsObjectIsReachedAfterwa
         game.run_frame();
         EXPECT_EQ(calls(), c.first_frame);
     }
+}
+
+// Nothing of the objects runs after their space was emptied under them.
+TEST_F(FrameTest, AnUpdateThatEmptiesItsSpaceEndsTheFrameOfItsObjects)
+{
+    add_running("first", {&test::Recorder::TYPE, &Clearer::TYPE, &test::Recorder::TYPE});
+    add_running("second", {&test::Recorder::TYPE});
+    Clearer::armed = false;
+    game.run_frame(); // lists what updates
+    calls().clear();
+    space.find_object("first")->add_action_queue().add_function([] { calls().push_back("queue"); });
+    Clearer::armed = true;
+    game.run_frame();
+    Clearer::armed = false;
+    EXPECT_EQ(calls(), (std::vector<std::string>{"first.Recorder:update", "first.Recorder:shutdown",
+                                                  "first.Recorder:shutdown", "second.Recorder:shutdown"}));
+    EXPECT_TRUE(space.objects().empty());
 }
 
 TEST_F(FrameTest, APauseRequestedDuringUpdatesHoldsForTheRestOfTheFrame)

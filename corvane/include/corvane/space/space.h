@@ -106,6 +106,7 @@ private:
     struct Updater {
         core::GameObject* object;
         core::Component* component;
+        core::ObjectPtr handle; // the object's, which holds while the list does
         std::size_t object_index;
         std::size_t component_index;
         std::size_t component_count; // the object's components then
