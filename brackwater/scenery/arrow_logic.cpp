@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 RTTI_DEFINE_TYPE(ArrowLogic, core::Component);
 PROPERTY_REGISTER(ArrowLogic)
@@ -32,6 +33,12 @@ int whole_units(float distance)
 {
     constexpr float MOST = 1.0e9f;
     return distance >= 0.0f && distance < MOST ? static_cast<int>(distance) : 0;
+}
+
+// Equal to the bit (a zero's sign included), so a result worked out for one stands for the other.
+bool same_bits(const glm::quat& a, const glm::quat& b)
+{
+    return std::memcmp(&a, &b, sizeof(glm::quat)) == 0;
 }
 
 void destroy(core::ObjectPtr& arrow)
@@ -135,12 +142,25 @@ void ArrowLogic::step_trail(int wanted, const glm::vec3& first_point, float dist
 
 void ArrowLogic::lay_out_trail(const glm::vec3& first_point)
 {
-    const glm::vec3 lateral = glm::angleAxis(TRAIL_LATERAL_TURN, glm::vec3(0.0f, 1.0f, 0.0f)) * heading;
+    static const glm::quat lateral_turn = glm::angleAxis(TRAIL_LATERAL_TURN, glm::vec3(0.0f, 1.0f, 0.0f));
+    const glm::vec3 lateral = lateral_turn * heading;
+    // The trail's arrows mostly share one rotation, and the turn depends on nothing else: an
+    // arrow with the rotation the last turned one had takes that one's result.
+    glm::quat turned_from;
+    glm::quat turned_to;
+    bool turned = false;
     for (std::size_t i = 0; i < trail.size(); ++i) {
         if (!trail[i])
             continue;
         math::Transform& local = trail[i]->transform();
-        local.set_lateral(lateral);
+        if (turned && same_bits(local.rotation, turned_from)) {
+            local.rotation = turned_to;
+        } else {
+            turned_from = local.rotation;
+            local.set_lateral(lateral);
+            turned_to = local.rotation;
+            turned = true;
+        }
         local.position = first_point + static_cast<float>(i) * heading;
     }
 }

@@ -24,6 +24,7 @@ GameObject::~GameObject()
     mActionQueues.clear();
     mRetiredQueues.clear();
     mComponents.clear();
+    mComponentTypes.clear();
     if (mParent) {
         auto& siblings = mParent->mChildren;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
@@ -103,17 +104,17 @@ GameObject* GameObject::find_child_by_name(std::string_view name) const
 
 Component* GameObject::get(const rtti::Type& type) const
 {
-    for (const auto& component : mComponents)
-        if (&component->type() == &type)
-            return component.get();
+    for (std::size_t i = 0; i < mComponentTypes.size(); ++i)
+        if (mComponentTypes[i] == &type)
+            return mComponents[i].get();
     return nullptr;
 }
 
 Component* GameObject::get_derived_from(const rtti::Type& type) const
 {
-    for (const auto& component : mComponents)
-        if (component->type().is_derived_from(type))
-            return component.get();
+    for (std::size_t i = 0; i < mComponentTypes.size(); ++i)
+        if (mComponentTypes[i]->is_derived_from(type))
+            return mComponents[i].get();
     return nullptr;
 }
 
@@ -127,6 +128,7 @@ Component* GameObject::attach(std::unique_ptr<Component> component)
 {
     component->mOwner = this;
     count_updates(*component);
+    mComponentTypes.push_back(&component->type());
     mComponents.push_back(std::move(component));
     detail::note(detail::Change::structure);
     return mComponents.back().get();
@@ -163,6 +165,7 @@ void GameObject::add_missing_requirements()
         count_updates(*made);
         // Placed before the one that needs it, so it is initialised first; its own
         // requirements are checked next, at the same position.
+        mComponentTypes.insert(mComponentTypes.begin() + static_cast<std::ptrdiff_t>(i), &made->type());
         mComponents.insert(mComponents.begin() + static_cast<std::ptrdiff_t>(i), std::move(made));
         detail::note(detail::Change::structure);
     }
@@ -240,6 +243,8 @@ void GameObject::run_shutdown()
 
 interpolation::ActionQueue& GameObject::add_action_queue()
 {
+    if (mActionQueues.empty())
+        detail::note(detail::Change::queues);
     mActionQueues.push_back(std::make_unique<interpolation::ActionQueue>());
     return *mActionQueues.back();
 }

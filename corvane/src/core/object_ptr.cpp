@@ -14,7 +14,7 @@ namespace core {
 namespace detail {
 
 ObjectSlots object_slots;
-std::array<std::uint64_t, 5> change_counts{};
+std::array<std::uint64_t, 6> change_counts{};
 
 namespace {
 struct Registry {
@@ -63,12 +63,9 @@ ObjectPtr::ObjectPtr(const GameObject* object)
     *this = in_slot(object->mSlot);
 }
 
-GameObject& ObjectPtr::operator*() const
+void ObjectPtr::throw_null_dereference()
 {
-    GameObject* object = get();
-    if (!object)
-        throw utils::null_dereference("core::GameObject");
-    return *object;
+    throw utils::null_dereference("core::GameObject");
 }
 
 } // namespace core

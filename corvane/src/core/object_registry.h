@@ -20,11 +20,12 @@ void unregister_object(std::uint32_t slot);
 // - update_skip: a component was found to do nothing in update or paused_update (see Component);
 // - destroy_request: an object was asked to go;
 // - disable: a component was switched off;
+// - queues: an object without action queues got one;
 // - listening: an object's event handler took its first subscription, or dropped them all.
-enum class Change { structure, update_skip, destroy_request, disable, listening };
+enum class Change { structure, update_skip, destroy_request, disable, queues, listening };
 // By Change; read inline (and inside the library only), since the update loops look after every
 // component they run.
-__attribute__((visibility("hidden"))) extern std::array<std::uint64_t, 5> change_counts;
+__attribute__((visibility("hidden"))) extern std::array<std::uint64_t, 6> change_counts;
 inline std::uint64_t changes(Change kind) { return change_counts[static_cast<std::size_t>(kind)]; }
 inline void note(Change kind) { ++change_counts[static_cast<std::size_t>(kind)]; }
 

@@ -77,15 +77,11 @@ void EventHandler::unregister_function(std::type_index type, const HandlerFuncti
     }
 }
 
-void EventHandler::handle(const Event& event, std::type_index type, std::size_t hash)
+void EventHandler::deliver(const Event& event, std::size_t index)
 {
-    const Subscriptions* entry = find(type, hash);
-    if (!entry)
-        return;
     // Read through the index: handlers may subscribe other types, which moves the entries.
-    const auto index = static_cast<std::size_t>(entry - mHandlers.data());
     // Handlers appended during this delivery run from the next raise.
-    const std::size_t count = entry->list.size();
+    const std::size_t count = mHandlers[index].list.size();
     const DeliveryScope scope(*this);
     for (std::size_t i = 0; i < count; ++i) {
         HandlerFunction* function = mHandlers[index].list[i].get();

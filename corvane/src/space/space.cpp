@@ -333,7 +333,7 @@ void Space::list_updaters(bool paused)
         for (std::size_t j = 0; j < components.size(); ++j) {
             core::Component* component = components[j].get();
             if (!(paused ? component->skips_paused_update() : component->skips_update()))
-                mUpdaters.push_back({object, component, i, j, components.size()});
+                mUpdaters.push_back({object, component, object->self(), i, j, components.size()});
         }
     }
     mUpdatersVersion = changes(Change::structure);
@@ -358,13 +358,14 @@ void Space::update_components()
         if (!component.is_enabled() || !component.is_initialized() ||
             (paused ? component.skips_paused_update() : component.skips_update()))
             continue;
-        const core::ObjectPtr handle = object->self();
         if (paused)
             component.paused_update();
         else
             component.update();
-        // The space may have been cleared under this object.
-        const bool past_object = handle.get() != object || object->is_destroying();
+        // The space may have been cleared under this object; while no object came or went,
+        // it is still there.
+        const bool gone = mUpdatersVersion != changes(Change::structure) && entry.handle.get() != object;
+        const bool past_object = gone || object->is_destroying();
         if (past_object)
             stopped = object;
         // What the list was made of changed: the rest of the frame walks the objects.
@@ -414,13 +415,34 @@ void Space::update_objects_from(const Updater& from, std::size_t count, bool pas
     }
 }
 
+void Space::list_queue_holders()
+{
+    mQueueHolders.clear();
+    for (std::size_t i = 0; i < mObjects.size(); ++i)
+        if (mObjects[i]->has_action_queues())
+            mQueueHolders.emplace_back(mObjects[i].get(), i);
+    mQueueHoldersVersion = changes(Change::structure);
+    mQueueHoldersQueues = changes(Change::queues);
+}
+
 void Space::update_action_queues()
 {
     const std::size_t count = mObjects.size();
-    for (std::size_t i = 0; i < count && i < mObjects.size(); ++i) {
-        core::GameObject* object = mObjects[i].get();
+    if (mQueueHoldersVersion != changes(Change::structure) || mQueueHoldersQueues != changes(Change::queues))
+        list_queue_holders();
+    for (std::size_t k = 0; k < mQueueHolders.size(); ++k) {
+        const auto [object, index] = mQueueHolders[k];
         if (object->has_action_queues() && object->is_initialized() && !object->is_destroying())
             object->update_action_queues();
+        // Objects came or went, or one got its first queue: the rest of the frame walks the objects.
+        if (mQueueHoldersVersion != changes(Change::structure) || mQueueHoldersQueues != changes(Change::queues)) {
+            for (std::size_t i = index + 1; i < count && i < mObjects.size(); ++i) {
+                core::GameObject* later = mObjects[i].get();
+                if (later->has_action_queues() && later->is_initialized() && !later->is_destroying())
+                    later->update_action_queues();
+            }
+            return;
+        }
     }
 }
 

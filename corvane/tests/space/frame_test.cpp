@@ -26,6 +26,19 @@ public:
 };
 RTTI_DEFINE_TYPE(LevelRequester, core::Component);
 
+// Empties its space from its update, once armed.
+class Clearer : public core::Component {
+public:
+    RTTI_DECLARE_TYPE(Clearer)
+    static inline bool armed = false;
+    void update() override
+    {
+        if (armed)
+            space().clear();
+    }
+};
+RTTI_DEFINE_TYPE(Clearer, core::Component);
+
 // Pauses its space from its update.
 class Pauser : public core::Component {
 public:
@@ -228,6 +241,35 @@ TEST_F(FrameTest, APausedSpaceGetsPausedUpdateAndItsQueuesStop)
     EXPECT_EQ(queue_runs, 1);
 }
 
+// Queues run in object order: a queue given to a later object during the frame runs in that
+// frame, one given to an earlier object or to a new object from the next; a destroyed object's
+// queues stop at once.
+TEST_F(FrameTest, QueuesAddedDuringTheQueuePassRunWhereTheObjectOrderReachesThem)
+{
+    core::GameObject& earlier = add_running("E", {});
+    core::GameObject& giver = add_running("G", {});
+    core::GameObject& later = add_running("L", {});
+    core::GameObject& doomed = add_running("D", {});
+    doomed.add_action_queue().wait(1000.0f);
+    doomed.add_action_queue().add_function([] { calls().push_back("D:queue"); });
+    giver.add_action_queue().add_function([&] {
+        calls().push_back("G:queue");
+        earlier.add_action_queue().add_function([] { calls().push_back("E:queue"); });
+        later.add_action_queue().add_function([] { calls().push_back("L:queue"); });
+        core::GameObject& made = space.add_object("N");
+        made.initialize();
+        made.add_action_queue().add_function([] { calls().push_back("N:queue"); });
+        doomed.destroy();
+    });
+    calls().clear();
+
+    game.run_frame();
+    EXPECT_EQ(calls(), (std::vector<std::string>{"G:queue", "L:queue"}));
+    calls().clear();
+    game.run_frame();
+    EXPECT_EQ(calls(), (std::vector<std::string>{"E:queue", "N:queue"}));
+}
+
 // Components that do nothing in update or in paused_update are left out of those calls; the
 // other of the two still comes every frame, whatever ran before.
 TEST_F(FrameTest, AComponentThatOverridesOneOfTheUpdatesGetsItInEveryFrame)
@@ -279,6 +321,23 @@ TEST_F(FrameTest, AComponentAddedDuringTheFrameRunsWhenItsObjectIsReachedAfterwa
         game.run_frame();
         EXPECT_EQ(calls(), c.first_frame);
     }
+}
+
+// Nothing of the objects runs after their space was emptied under them.
+TEST_F(FrameTest, AnUpdateThatEmptiesItsSpaceEndsTheFrameOfItsObjects)
+{
+    add_running("first", {&test::Recorder::TYPE, &Clearer::TYPE, &test::Recorder::TYPE});
+    add_running("second", {&test::Recorder::TYPE});
+    Clearer::armed = false;
+    game.run_frame(); // lists what updates
+    calls().clear();
+    space.find_object("first")->add_action_queue().add_function([] { calls().push_back("queue"); });
+    Clearer::armed = true;
+    game.run_frame();
+    Clearer::armed = false;
+    EXPECT_EQ(calls(), (std::vector<std::string>{"first.Recorder:update", "first.Recorder:shutdown",
+                                                  "first.Recorder:shutdown", "second.Recorder:shutdown"}));
+    EXPECT_TRUE(space.objects().empty());
 }
 
 TEST_F(FrameTest, APauseRequestedDuringUpdatesHoldsForTheRestOfTheFrame)

@@ -135,6 +135,9 @@ private:
     GameObject* mParent = nullptr;
     std::vector<GameObject*> mChildren;
     std::vector<std::unique_ptr<Component>> mComponents;
+    // The type of each component, side by side with them: look-ups scan these without a
+    // virtual call per component.
+    std::vector<const rtti::Type*> mComponentTypes;
     event::EventHandler mEventHandler; // held here: collisions reach it for every contact
     std::vector<std::unique_ptr<interpolation::ActionQueue>> mActionQueues;
     // Queues cleared while they run stay alive until the update that runs them returns.

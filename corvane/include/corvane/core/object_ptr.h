@@ -40,7 +40,13 @@ public:
         return mGeneration != 0 && slot.generation == mGeneration ? slot.object : nullptr;
     }
     // Throws utils::null_dereference on an empty handle.
-    GameObject& operator*() const;
+    GameObject& operator*() const
+    {
+        GameObject* object = get();
+        if (!object)
+            throw_null_dereference();
+        return *object;
+    }
     GameObject* operator->() const { return &**this; }
     explicit operator bool() const { return get() != nullptr; }
 
@@ -52,6 +58,8 @@ public:
 
 private:
     friend class GameObject;
+    // Out of line, so that dereferencing stays small enough to inline.
+    [[noreturn]] static void throw_null_dereference();
     // The object living in a slot of the registry now.
     static ObjectPtr in_slot(std::uint32_t slot)
     {

@@ -63,8 +63,16 @@ public:
     {
         handle(event, typeid(E), detail::type_hash<E>());
     }
-    // The same, with the type's hash already known.
-    void handle(const Event& event, std::type_index type, std::size_t hash);
+    // The same, with the type's hash already known. Inline: most raises (a contact, every frame)
+    // find no subscription here.
+    void handle(const Event& event, std::type_index type, std::size_t hash)
+    {
+        for (std::size_t i = 0; i < mHandlers.size(); ++i)
+            if (mHandlers[i].hash == hash && mHandlers[i].type == type) {
+                deliver(event, i);
+                return;
+            }
+    }
 
     // Makes event::dispatcher::dispatch reach this handler; harmless when it already does.
     void register_this_handler_in_event_dispatcher_if_necessary();
@@ -92,6 +100,8 @@ private:
 
     struct DeliveryScope;
     void compact();
+    // Runs the subscriptions at an index of mHandlers.
+    void deliver(const Event& event, std::size_t index);
     // The subscriptions to a type, or null.
     Subscriptions* find(std::type_index type, std::size_t hash);
     const Subscriptions* find(std::type_index type) const;

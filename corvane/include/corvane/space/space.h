@@ -106,6 +106,7 @@ private:
     struct Updater {
         core::GameObject* object;
         core::Component* component;
+        core::ObjectPtr handle; // the object's, which holds while the list does
         std::size_t object_index;
         std::size_t component_index;
         std::size_t component_count; // the object's components then
@@ -115,6 +116,8 @@ private:
     // The frame's updates as a walk over the objects, after the update of `from`; past_object:
     // the rest of from's object is passed over (it went, or the space was emptied).
     void update_objects_from(const Updater& from, std::size_t count, bool past_object);
+    // Lists the objects that hold action queues, in frame order.
+    void list_queue_holders();
 
     Game* mGame;
     std::string mName;
@@ -130,6 +133,11 @@ private:
     std::uint64_t mUpdatersVersion = UINT64_MAX;
     std::uint64_t mUpdatersSkips = UINT64_MAX;
     bool mUpdatersPaused = false;
+    // The objects with action queues and where they sat, listed again when objects came or went
+    // or one got its first queue.
+    std::vector<std::pair<core::GameObject*, std::size_t>> mQueueHolders;
+    std::uint64_t mQueueHoldersVersion = UINT64_MAX;
+    std::uint64_t mQueueHoldersQueues = UINT64_MAX;
     std::uint64_t mDestroyRequestsSeen = UINT64_MAX; // destroy calls when last flushed
 };
 
