@@ -13,7 +13,7 @@
 namespace core {
 
 GameObject::GameObject(space::Space& space, std::string name)
-    : mSpace(&space), mName(std::move(name)), mEventHandler(this)
+    : mSpace(&space), mEventHandler(this), mName(std::move(name))
 {
     mSlot = detail::register_object(this);
 }

@@ -129,19 +129,8 @@ private:
 
     space::Space* mSpace;
     std::uint32_t mSlot; // this object's entry in the handle registry
-    std::string mName;
-    int mTag = 0;
-    math::Transform mTransform;
-    GameObject* mParent = nullptr;
-    std::vector<GameObject*> mChildren;
-    std::vector<std::unique_ptr<Component>> mComponents;
-    // The type of each component, side by side with them: look-ups scan these without a
-    // virtual call per component.
-    std::vector<const rtti::Type*> mComponentTypes;
-    event::EventHandler mEventHandler; // held here: collisions reach it for every contact
-    std::vector<std::unique_ptr<interpolation::ActionQueue>> mActionQueues;
-    // Queues cleared while they run stay alive until the update that runs them returns.
-    std::vector<std::unique_ptr<interpolation::ActionQueue>> mRetiredQueues;
+    // What every frame reads of every object (the update passes, the physics) comes first, in
+    // a few cache lines.
     // Components not yet known to skip update, and paused_update (see Component).
     std::uint32_t mUpdatingComponents = 0;
     std::uint32_t mPausedUpdatingComponents = 0;
@@ -149,6 +138,19 @@ private:
     bool mInitialized = false;
     bool mDestroying = false;
     bool mShutDown = false;
+    math::Transform mTransform;
+    GameObject* mParent = nullptr;
+    std::vector<GameObject*> mChildren;
+    event::EventHandler mEventHandler; // held here: collisions reach it for every contact
+    std::vector<std::unique_ptr<interpolation::ActionQueue>> mActionQueues;
+    std::vector<std::unique_ptr<Component>> mComponents;
+    // The type of each component, side by side with them: look-ups scan these without a
+    // virtual call per component.
+    std::vector<const rtti::Type*> mComponentTypes;
+    // Queues cleared while they run stay alive until the update that runs them returns.
+    std::vector<std::unique_ptr<interpolation::ActionQueue>> mRetiredQueues;
+    std::string mName;
+    int mTag = 0;
 };
 
 } // namespace core
