@@ -2,6 +2,7 @@
 
 #include <corvane/resource/manager.h>
 
+#include "plain_json_reader.h"
 #include "read_ahead.h"
 
 #include <json/reader.h>
@@ -88,6 +89,8 @@ Json::Value parse_json(const std::filesystem::path& file, const std::string& tex
     // The reader starts afresh at every parse.
     thread_local const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value root;
+    if (detail::read_plain_json(text, root))
+        return root;
     std::string errors;
     bool parsed = false;
     try {
