@@ -107,9 +107,10 @@ private:
                 return false;
             ++mNext;
             skip_spaces();
-            if (out.isMember(key))
-                return false;
-            if (!value(out[key], depth))
+            // A key seen before adds no member: jsoncpp names the duplicate.
+            const Json::ArrayIndex members = out.size();
+            Json::Value& member = out[key];
+            if (out.size() == members || !value(member, depth))
                 return false;
             skip_spaces();
             if (at('}')) {
