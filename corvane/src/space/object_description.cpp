@@ -199,7 +199,29 @@ Json::Value resolve(const Json::Value& description, const std::string& where, st
     return merged;
 }
 
+// The checks of resolve, in its order, for a description without archetypes; false as soon as
+// an object names one (resolving then checks everything again).
+bool check_plain(const Json::Value& description, const std::string& where, int depth)
+{
+    if (description.isObject() && !description["archetype"].isNull())
+        return false;
+    const std::string label = object_label(where, description);
+    if (depth > MAX_NESTING)
+        fail(label, "objects nest more than " + std::to_string(MAX_NESTING) + " deep");
+    check_description(description, label);
+    const Json::Value& children = description["children"];
+    for (Json::ArrayIndex i = 0; i < children.size(); ++i)
+        if (!check_plain(children[i], label + " / children[" + std::to_string(i) + "]", depth + 1))
+            return false;
+    return true;
+}
+
 } // namespace
+
+bool check_plain_description(const Json::Value& description, const std::string& where)
+{
+    return check_plain(description, where, 0);
+}
 
 std::string object_label(const std::string& where, const Json::Value& description)
 {
