@@ -86,20 +86,38 @@ private:
         }
     }
 
-    bool object(Json::Value& out, int depth)
+    // An object or an array: elements between commas, up to the closing bracket.
+    template <class ReadElement>
+    bool container(Json::Value& out, int depth, Json::ValueType type, char close, ReadElement read_element)
     {
         if (depth > MAX_DEPTH)
             return false;
         ++mNext;
-        out = Json::Value(Json::objectValue);
+        out = Json::Value(type);
         skip_spaces();
-        if (at('}')) {
+        if (at(close)) {
             ++mNext;
             return true;
         }
-        std::string key;
         for (;;) {
             skip_spaces();
+            if (!read_element())
+                return false;
+            skip_spaces();
+            if (at(close)) {
+                ++mNext;
+                return true;
+            }
+            if (!at(','))
+                return false;
+            ++mNext;
+        }
+    }
+
+    bool object(Json::Value& out, int depth)
+    {
+        std::string key;
+        return container(out, depth, Json::objectValue, '}', [&] {
             if (!at('"') || !string(key))
                 return false;
             skip_spaces();
@@ -110,43 +128,13 @@ private:
             // A key seen before adds no member: jsoncpp names the duplicate.
             const Json::ArrayIndex members = out.size();
             Json::Value& member = out[key];
-            if (out.size() == members || !value(member, depth))
-                return false;
-            skip_spaces();
-            if (at('}')) {
-                ++mNext;
-                return true;
-            }
-            if (!at(','))
-                return false;
-            ++mNext;
-        }
+            return out.size() != members && value(member, depth);
+        });
     }
 
     bool array(Json::Value& out, int depth)
     {
-        if (depth > MAX_DEPTH)
-            return false;
-        ++mNext;
-        out = Json::Value(Json::arrayValue);
-        skip_spaces();
-        if (at(']')) {
-            ++mNext;
-            return true;
-        }
-        for (;;) {
-            skip_spaces();
-            if (!value(out.append(Json::Value()), depth))
-                return false;
-            skip_spaces();
-            if (at(']')) {
-                ++mNext;
-                return true;
-            }
-            if (!at(','))
-                return false;
-            ++mNext;
-        }
+        return container(out, depth, Json::arrayValue, ']', [&] { return value(out.append(Json::Value()), depth); });
     }
 
     // The text between quotes with its simple escapes; control characters and "\u" are left to jsoncpp.
