@@ -20,7 +20,7 @@ std::unordered_set<std::string> plain_folders; // relative folders that are not 
 // Whether a step of a path below the data folder is a link. The manifest's paths hold no "..",
 // so only a link can lead them out of the folder. Folders found plain are not looked at again:
 // most files share a few folders.
-bool passes_a_link(const std::filesystem::path& relative)
+bool passes_a_link(const std::filesystem::path& relative, LastStep last_step)
 {
     if (relative.empty())
         return false;
@@ -32,6 +32,8 @@ bool passes_a_link(const std::filesystem::path& relative)
         inside /= *part;
         const bool folder = part != last;
         if (folder && plain_folders.contains(inside.native()))
+            continue;
+        if (!folder && last_step == LastStep::not_a_link)
             continue;
         std::error_code error;
         if (std::filesystem::is_symlink(std::filesystem::symlink_status(step, error)))
@@ -47,10 +49,10 @@ bool passes_a_link(const std::filesystem::path& relative)
 // The manifest keeps its relative paths inside the data folder, but a link inside it may
 // point anywhere: the file actually read must lie inside the folder too. (Only code, such as
 // a test, registers absolute paths.)
-void check_inside_data_folder(const std::filesystem::path& relative_file)
+void check_inside_data_folder(const std::filesystem::path& relative_file, LastStep last)
 {
     // Most files pass no link; resolving every path in full would cost a system call per step.
-    if (!passes_a_link(relative_file))
+    if (!passes_a_link(relative_file, last))
         return;
     const std::filesystem::path file = manager::data_folder() / relative_file;
     std::error_code error;

@@ -2,12 +2,18 @@
 
 #include <corvane/resource/manager.h>
 
+#include "plain_json_reader.h"
+#include "read_ahead.h"
+
 #include <json/reader.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
 #include <stdexcept>
 #include <system_error>
 
@@ -52,7 +58,10 @@ void check_readable(const std::filesystem::path& file)
         throw std::runtime_error(display_name(file) + ": cannot be read: it is a folder, not a file");
 }
 
-Json::Value read_json_file(const std::filesystem::path& file)
+namespace {
+
+// The way that names every fault: the checks, then the stream's own reason.
+std::string read_checked(const std::filesystem::path& file)
 {
     check_readable(file);
     errno = 0;
@@ -62,6 +71,13 @@ Json::Value read_json_file(const std::filesystem::path& file)
         throw std::runtime_error(display_name(file) + ": cannot be read: " +
                                  (reason ? std::strerror(reason) : "the file cannot be opened"));
     }
+    std::ostringstream text;
+    text << stream.rdbuf();
+    return std::move(text).str();
+}
+
+Json::Value parse_json(const std::filesystem::path& file, const std::string& text)
+{
     // Built once: its settings are a JSON value of their own, costly to make for every file.
     static const Json::CharReaderBuilder builder = [] {
         Json::CharReaderBuilder settings;
@@ -70,11 +86,15 @@ Json::Value read_json_file(const std::filesystem::path& file)
         settings["rejectDupKeys"] = true;
         return settings;
     }();
+    // The reader starts afresh at every parse.
+    thread_local const std::unique_ptr<Json::CharReader> reader(builder.newCharReader());
     Json::Value root;
+    if (detail::read_plain_json(text, root))
+        return root;
     std::string errors;
     bool parsed = false;
     try {
-        parsed = Json::parseFromStream(builder, stream, &root, &errors);
+        parsed = reader->parse(text.data(), text.data() + text.size(), &root, &errors);
     } catch (const Json::Exception& error) {
         // jsoncpp throws instead of reporting when values nest too deep.
         errors = error.what();
@@ -89,6 +109,19 @@ Json::Value read_json_file(const std::filesystem::path& file)
         throw std::runtime_error(display_name(file) + ": malformed JSON: " + errors);
     }
     return root;
+}
+
+} // namespace
+
+Json::Value read_json_file(const std::filesystem::path& file)
+{
+    // Most files open and read at the first try; the others take the checks, which name the fault.
+    std::optional<std::string> text = detail::ReadAhead::take(file);
+    if (!text)
+        text = detail::read_regular_file(file, false);
+    if (!text)
+        text = read_checked(file);
+    return parse_json(file, *text);
 }
 
 } // namespace resource

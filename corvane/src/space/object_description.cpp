@@ -34,7 +34,15 @@ const KeyRule OBJECT_RULES[] = {
     {"components", &Json::Value::isArray, "\"components\" is not an array"},
 };
 
-bool is_one_of(const std::string& key, const auto& keys)
+// A member's key, read in place (keys may hold NUL bytes).
+std::string_view key_of(const Json::Value::const_iterator& member)
+{
+    const char* end = nullptr;
+    const char* begin = member.memberName(&end);
+    return {begin, static_cast<std::size_t>(end - begin)};
+}
+
+bool is_one_of(std::string_view key, const auto& keys)
 {
     return std::any_of(std::begin(keys), std::end(keys), [&](const char* known) { return key == known; });
 }
@@ -48,10 +56,12 @@ void check_description(const Json::Value& description, const std::string& label)
 {
     if (!description.isObject())
         fail(label, "an object description is a JSON object");
-    for (const std::string& key : description.getMemberNames())
+    for (auto member = description.begin(); member != description.end(); ++member) {
+        const std::string_view key = key_of(member);
         if (std::none_of(std::begin(OBJECT_RULES), std::end(OBJECT_RULES),
                          [&](const KeyRule& rule) { return key == rule.key; }))
             fail(label, "unknown key " + resource::quoted_text(key));
+    }
     for (const KeyRule& rule : OBJECT_RULES) {
         const Json::Value& value = description[rule.key];
         if (!value.isNull() && !(value.*rule.is)())
@@ -62,17 +72,19 @@ void check_description(const Json::Value& description, const std::string& label)
         return;
     for (Json::ArrayIndex i = 0; i < components.size(); ++i) {
         const Json::Value& entry = components[i];
-        const std::string entry_label = label + " / components[" + std::to_string(i) + "]";
+        // Built only for a message: most entries are fine.
+        const auto entry_label = [&] { return label + " / components[" + std::to_string(i) + "]"; };
         if (!entry.isObject())
-            fail(entry_label, "a component entry is a JSON object");
-        for (const std::string& key : entry.getMemberNames())
-            if (!is_one_of(key, COMPONENT_KEYS))
-                fail(entry_label, "unknown key " + resource::quoted_text(key));
-        if (!entry["type"].isString())
-            fail(entry_label, "\"type\" is missing or not a string");
+            fail(entry_label(), "a component entry is a JSON object");
+        for (auto member = entry.begin(); member != entry.end(); ++member)
+            if (!is_one_of(key_of(member), COMPONENT_KEYS))
+                fail(entry_label(), "unknown key " + resource::quoted_text(key_of(member)));
+        const Json::Value& type = entry["type"];
+        if (!type.isString())
+            fail(entry_label(), "\"type\" is missing or not a string");
         const Json::Value& properties = entry["properties"];
         if (!properties.isNull() && !properties.isObject())
-            fail(label + " / components " + resource::quoted_text(entry["type"].asString()), "\"properties\" is not an object");
+            fail(label + " / components " + resource::quoted_text(type.asString()), "\"properties\" is not an object");
     }
 }
 
@@ -89,20 +101,19 @@ core::Archetype& find_archetype(const std::string& key, const std::string& label
     return static_cast<core::Archetype&>(*found);
 }
 
+// Merges an object's own keys into what its archetype resolved to; its children are resolved
+// and appended apart.
 void merge_into(Json::Value& merged, const Json::Value& description)
 {
-    for (const std::string& key : description.getMemberNames()) {
-        const Json::Value& value = description[key];
-        if (key == "archetype")
+    for (auto member = description.begin(); member != description.end(); ++member) {
+        const std::string_view key = key_of(member);
+        const Json::Value& value = *member;
+        if (key == "archetype" || key == "children")
             continue;
         if (key == "transform") {
             Json::Value& transform = merged["transform"];
-            for (const std::string& part : value.getMemberNames())
-                transform[part] = value[part];
-        } else if (key == "children") {
-            Json::Value& children = merged["children"];
-            for (const Json::Value& child : value)
-                children.append(child);
+            for (auto part = value.begin(); part != value.end(); ++part)
+                transform[part.name()] = *part;
         } else if (key == "components") {
             Json::Value& components = merged["components"];
             const Json::ArrayIndex inherited = components.size();
@@ -119,11 +130,14 @@ void merge_into(Json::Value& merged, const Json::Value& description)
                 }
                 taken[match] = true;
                 const Json::Value& properties = entry["properties"];
-                for (const std::string& property : properties.getMemberNames())
-                    components[match]["properties"][property] = properties[property];
+                if (properties.empty())
+                    continue;
+                Json::Value& merged_properties = components[match]["properties"];
+                for (auto property = properties.begin(); property != properties.end(); ++property)
+                    merged_properties[property.name()] = *property;
             }
         } else {
-            merged[key] = value;
+            merged[std::string(key)] = value;
         }
     }
 }
@@ -146,22 +160,26 @@ Json::Value resolve(const Json::Value& description, const std::string& where, st
 
     // Children resolve here, inside the archetypes that hold them, so that an archetype holding
     // itself through "children" is caught like one naming itself through "archetype".
-    Json::Value own(Json::objectValue);
-    for (const std::string& key : description.getMemberNames())
-        if (key != "children" && key != "archetype")
-            own[key] = description[key];
-    const auto resolve_own_children = [&] {
+    const auto resolve_own_children = [&](Json::Value& resolved) {
         const Json::Value& children = description["children"];
         if (children.isNull())
             return;
-        Json::Value& resolved = own["children"] = Json::Value(Json::arrayValue);
+        Json::Value& list = resolved["children"];
         for (Json::ArrayIndex i = 0; i < children.size(); ++i)
-            resolved.append(resolve(children[i], label + " / children[" + std::to_string(i) + "]", chain, depth + 1));
+            list.append(resolve(children[i], label + " / children[" + std::to_string(i) + "]", chain, depth + 1));
     };
 
     const Json::Value& archetype_key = description["archetype"];
     if (archetype_key.isNull()) {
-        resolve_own_children();
+        Json::Value own(Json::objectValue);
+        for (auto member = description.begin(); member != description.end(); ++member) {
+            const std::string_view key = key_of(member);
+            if (key != "children" && key != "archetype")
+                own[std::string(key)] = *member;
+        }
+        if (!description["children"].isNull())
+            own["children"] = Json::Value(Json::arrayValue);
+        resolve_own_children(own);
         return own;
     }
     const std::string key = archetype_key.asString();
@@ -173,15 +191,37 @@ Json::Value resolve(const Json::Value& description, const std::string& where, st
         resource::display_name(resource::manager::data_folder() / archetype.file());
     Json::Value merged = resolve(archetype.data(), archetype_where, chain, depth + 1);
     chain.pop_back();
-    resolve_own_children();
-    merge_into(merged, own);
+    merge_into(merged, description);
+    resolve_own_children(merged);
     // Spawned objects are found by their archetype's key when nothing names them.
     if (!merged.isMember("name"))
         merged["name"] = key;
     return merged;
 }
 
+// The checks of resolve, in its order, for a description without archetypes; false as soon as
+// an object names one (resolving then checks everything again).
+bool check_plain(const Json::Value& description, const std::string& where, int depth)
+{
+    if (description.isObject() && !description["archetype"].isNull())
+        return false;
+    const std::string label = object_label(where, description);
+    if (depth > MAX_NESTING)
+        fail(label, "objects nest more than " + std::to_string(MAX_NESTING) + " deep");
+    check_description(description, label);
+    const Json::Value& children = description["children"];
+    for (Json::ArrayIndex i = 0; i < children.size(); ++i)
+        if (!check_plain(children[i], label + " / children[" + std::to_string(i) + "]", depth + 1))
+            return false;
+    return true;
+}
+
 } // namespace
+
+bool check_plain_description(const Json::Value& description, const std::string& where)
+{
+    return check_plain(description, where, 0);
+}
 
 std::string object_label(const std::string& where, const Json::Value& description)
 {

@@ -16,4 +16,8 @@ std::string object_label(const std::string& where, const Json::Value& descriptio
 // the chain of archetypes when one holds itself.
 Json::Value resolve_description(const Json::Value& description, const std::string& where);
 
+// Checks a description as resolve_description does; true when no object in it names an
+// archetype, so that it builds as it stands (resolving would only copy it).
+bool check_plain_description(const Json::Value& description, const std::string& where);
+
 } // namespace space::detail

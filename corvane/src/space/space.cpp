@@ -152,6 +152,8 @@ core::GameObject& Space::build_object(const Json::Value& description, const std:
 core::GameObject& Space::add_object_from_json(const Json::Value& description, std::string_view source)
 {
     const std::string where(source);
+    if (detail::check_plain_description(description, where))
+        return build_resolved(description, where);
     return build_resolved(detail::resolve_description(description, where), where);
 }
 
