@@ -11,12 +11,4 @@ AABB::AABB(const glm::vec3& centre, const glm::vec3& size)
     max = centre + half;
 }
 
-AABB AABB::from_corners(const glm::vec3& min, const glm::vec3& max)
-{
-    AABB box;
-    box.min = glm::min(min, max);
-    box.max = glm::max(min, max);
-    return box;
-}
-
 } // namespace collision

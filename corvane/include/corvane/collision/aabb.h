@@ -2,6 +2,7 @@
 
 #include <corvane/export.h>
 
+#include <glm/common.hpp>
 #include <glm/vec3.hpp>
 
 namespace collision {
@@ -14,7 +15,14 @@ struct CORVANE_API AABB {
 
     AABB() = default;
     AABB(const glm::vec3& centre, const glm::vec3& size);
-    static AABB from_corners(const glm::vec3& min, const glm::vec3& max);
+    // Inline: the physics makes one for every collider every frame.
+    static AABB from_corners(const glm::vec3& a, const glm::vec3& b)
+    {
+        AABB box;
+        box.min = glm::min(a, b);
+        box.max = glm::max(a, b);
+        return box;
+    }
 
     glm::vec3 centre() const { return (min + max) * 0.5f; }
     glm::vec3 size() const { return max - min; }
