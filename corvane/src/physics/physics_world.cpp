@@ -119,7 +119,7 @@ inline collision::AABB grown(const collision::AABB& box, float margin)
     return result;
 }
 
-collision::AABB bounds_of(const collision::Shape& shape)
+inline collision::AABB bounds_of(const collision::Shape& shape)
 {
     return collision::AABB::from_corners(shape.centre - shape.half_extents, shape.centre + shape.half_extents);
 }
