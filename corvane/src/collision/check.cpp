@@ -12,47 +12,45 @@ namespace {
 // Axes in the order ties are broken: a box on another is resolved upwards first.
 constexpr int axis_order[3] = {1, 0, 2};
 
-std::optional<Contact> box_vs_box(const Shape& a, const Shape& b)
+bool box_vs_box(const Shape& a, const Shape& b, Contact& contact)
 {
     const glm::vec3 distance = b.centre - a.centre;
     const glm::vec3 overlap = a.half_extents + b.half_extents - glm::abs(distance);
     for (int axis = 0; axis < 3; ++axis)
         if (overlap[axis] < -contact_tolerance)
-            return std::nullopt;
+            return false;
 
     int shallowest = axis_order[0];
     for (int axis : axis_order)
         if (overlap[axis] < overlap[shallowest])
             shallowest = axis;
 
-    Contact contact;
     contact.normal = glm::vec3(0.0f);
     contact.normal[shallowest] = distance[shallowest] < 0.0f ? -1.0f : 1.0f;
     contact.penetration = glm::max(overlap[shallowest], 0.0f);
     const glm::vec3 low = glm::max(a.centre - a.half_extents, b.centre - b.half_extents);
     const glm::vec3 high = glm::min(a.centre + a.half_extents, b.centre + b.half_extents);
     contact.point = (low + high) * 0.5f;
-    return contact;
+    return true;
 }
 
-std::optional<Contact> sphere_vs_sphere(const Shape& a, const Shape& b)
+bool sphere_vs_sphere(const Shape& a, const Shape& b, Contact& contact)
 {
     const glm::vec3 distance = b.centre - a.centre;
     const float length = glm::length(distance);
     const float reach = a.radius + b.radius;
     if (length > reach + contact_tolerance)
-        return std::nullopt;
+        return false;
 
-    Contact contact;
     // Concentric spheres have no direction between them; up is as good as any.
     contact.normal = length > 0.0f ? distance / length : glm::vec3(0.0f, 1.0f, 0.0f);
     contact.penetration = glm::max(reach - length, 0.0f);
     contact.point = a.centre + contact.normal * (a.radius - contact.penetration * 0.5f);
-    return contact;
+    return true;
 }
 
 // The normal runs from the box towards the sphere.
-std::optional<Contact> box_vs_sphere(const Shape& box, const Shape& sphere)
+bool box_vs_sphere(const Shape& box, const Shape& sphere, Contact& contact)
 {
     const glm::vec3 low = box.centre - box.half_extents;
     const glm::vec3 high = box.centre + box.half_extents;
@@ -60,14 +58,13 @@ std::optional<Contact> box_vs_sphere(const Shape& box, const Shape& sphere)
     const glm::vec3 outside = sphere.centre - closest;
     const float length = glm::length(outside);
 
-    Contact contact;
     if (length > 0.0f) {
         if (length > sphere.radius + contact_tolerance)
-            return std::nullopt;
+            return false;
         contact.normal = outside / length;
         contact.penetration = glm::max(sphere.radius - length, 0.0f);
         contact.point = closest;
-        return contact;
+        return true;
     }
 
     // The centre is inside the box: leave through the nearest face.
@@ -81,7 +78,7 @@ std::optional<Contact> box_vs_sphere(const Shape& box, const Shape& sphere)
     contact.normal[nearest] = offset[nearest] < 0.0f ? -1.0f : 1.0f;
     contact.penetration = to_face[nearest] + sphere.radius;
     contact.point = sphere.centre;
-    return contact;
+    return true;
 }
 
 } // namespace
@@ -94,20 +91,32 @@ bool point_vs_aabb(const glm::vec3& point, const AABB& box)
     return true;
 }
 
-std::optional<Contact> overlap(const Shape& a, const Shape& b)
+bool overlap(const Shape& a, const Shape& b, Contact& contact)
 {
     using Kind = Shape::Kind;
-    if (a.kind == Kind::oriented_box || b.kind == Kind::oriented_box)
-        return oriented::overlap(a, b);
+    if (a.kind == Kind::oriented_box || b.kind == Kind::oriented_box) {
+        const std::optional<Contact> found = oriented::overlap(a, b);
+        if (found)
+            contact = *found;
+        return found.has_value();
+    }
     if (a.kind == Kind::box && b.kind == Kind::box)
-        return box_vs_box(a, b);
+        return box_vs_box(a, b, contact);
     if (a.kind == Kind::sphere && b.kind == Kind::sphere)
-        return sphere_vs_sphere(a, b);
+        return sphere_vs_sphere(a, b, contact);
     if (a.kind == Kind::box)
-        return box_vs_sphere(a, b);
-    std::optional<Contact> contact = box_vs_sphere(b, a);
-    if (contact)
-        contact->normal = -contact->normal;
+        return box_vs_sphere(a, b, contact);
+    if (!box_vs_sphere(b, a, contact))
+        return false;
+    contact.normal = -contact.normal;
+    return true;
+}
+
+std::optional<Contact> overlap(const Shape& a, const Shape& b)
+{
+    Contact contact;
+    if (!overlap(a, b, contact))
+        return std::nullopt;
     return contact;
 }
 

@@ -665,8 +665,15 @@ void PhysicsWorld::dispatch(bool shapes_from_step)
         const Solid& two_seen = of(two);
         if (!can_meet(one_seen.party, two_seen.party))
             continue;
-        if (auto contact = collision::check::overlap(one_seen.shape, two_seen.shape))
-            mFound.push_back({first, second, *contact, false});
+        // Written in place: a contact copied out of a returned value is read back slowly.
+        FoundPair& found = mFound.emplace_back();
+        if (!collision::check::overlap(one_seen.shape, two_seen.shape, found.contact)) {
+            mFound.pop_back();
+            continue;
+        }
+        found.first = first;
+        found.second = second;
+        found.started = false;
     }
 
     const auto key_of = [](const Party& a, const Party& b) {

@@ -17,5 +17,8 @@ CORVANE_API bool point_vs_aabb(const glm::vec3& point, const AABB& box);
 
 // The contact of two shapes (its normal from a towards b), or nothing when they are apart.
 CORVANE_API std::optional<Contact> overlap(const Shape& a, const Shape& b);
+// The same, written into contact (partly written when apart); true when they touch. For callers
+// that keep contacts in place.
+CORVANE_API bool overlap(const Shape& a, const Shape& b, Contact& contact);
 
 } // namespace collision::check
