@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace phy {
 
@@ -295,12 +296,8 @@ void PhysicsWorld::gather_bodies_and_solids()
                 continue;
             }
             mSolidOfMember[member] = static_cast<std::ptrdiff_t>(mSolids.size());
-            // Filled in place.
-            Solid& solid = mSolids.emplace_back();
-            solid.party = member_party(member);
-            solid.member = member;
-            solid.body = body;
-            solid.listens = listens(*collider);
+            // The shape is read below, or in the step.
+            Solid& solid = mSolids.emplace_back(member_party(member), member, body, listens(*collider));
             Near& near = mNear.emplace_back();
             near.group = solid.party.group;
             near.root = solid.party.root;
@@ -326,7 +323,9 @@ void PhysicsWorld::gather_bodies_and_solids()
 void PhysicsWorld::read_shape(std::size_t solid_index)
 {
     collision::Shape& shape = mSolids[solid_index].shape;
-    shape = mSolids[solid_index].party.collider->world_shape();
+    // Made where it is kept (a shape is trivially destroyed): one copied out of a returned value
+    // is read back slowly.
+    std::construct_at(&shape, mSolids[solid_index].party.collider->world_shape());
     Near& near = mNear[solid_index];
     near.centre = shape.centre;
     near.half_extents = shape.half_extents;
@@ -639,7 +638,8 @@ void PhysicsWorld::dispatch(bool shapes_from_step)
         }
         if (seen == inactive_member || (seen == unseen_member && !collider->is_active()))
             continue;
-        mLoose.push_back({member_party(member), member, -1, collider->world_shape(), listens(*collider), false});
+        Solid& loose = mLoose.emplace_back(member_party(member), member, -1, listens(*collider));
+        std::construct_at(&loose.shape, collider->world_shape());
         mParticipants.push_back({bounds_of(mLoose.back().shape), static_cast<std::uint32_t>(mLoose.size() - 1), true});
     }
     const auto& colliders = mParticipants;
