@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 #include <glm/common.hpp>
 
@@ -110,8 +109,6 @@ void BroadPhase::reserve(std::size_t count)
     mAsideList.reserve(count);
     mSeen.reserve(count);
     mMovedBox.reserve(count);
-    mSweep.reserve(count);
-    mSweepLeft.reserve(count);
     mSizes.reserve(std::min(count, median_sample + 1));
     mEntries.reserve(count * filings_per_box);
     mFilings.reserve(count * filings_per_box);
@@ -283,42 +280,11 @@ void BroadPhase::pairs(std::vector<std::pair<std::size_t, std::size_t>>& found)
 {
     const std::size_t count = mBoxes.size();
     if (mUnfiled) {
-        // A sweep along x over boxes sorted by their left side. Boxes move little from one
-        // call to the next, so the last order is nearly right and an insertion sort mends it.
-        if (mSweep.size() != count) {
-            mSweep.clear();
-            for (std::size_t i = 0; i < count; ++i)
-                mSweep.push_back(static_cast<std::uint32_t>(i));
-        }
-        // Boxes that are not finite meet every other box, and stay out of the sweep.
-        mSweepLeft.clear();
-        for (const collision::AABB& box : mBoxes)
-            mSweepLeft.push_back(mAllFinite || is_finite(box) ? box.min.x : -std::numeric_limits<float>::infinity());
-        for (std::size_t i = 1; i < count; ++i) {
-            const std::uint32_t moving = mSweep[i];
-            const float x = mSweepLeft[moving];
-            std::size_t j = i;
-            for (; j > 0 && mSweepLeft[mSweep[j - 1]] > x; --j)
-                mSweep[j] = mSweep[j - 1];
-            mSweep[j] = moving;
-        }
-        for (std::uint32_t a = 0; a < count && !mAllFinite; ++a)
-            if (!is_finite(mBoxes[a]))
-                for (std::uint32_t b = 0; b < count; ++b)
-                    if (b != a && (is_finite(mBoxes[b]) || a < b))
-                        found.emplace_back(std::min(a, b), std::max(a, b));
-        for (std::size_t i = 0; i < count; ++i) {
-            const std::uint32_t a = mSweep[i];
-            if (!mAllFinite && mSweepLeft[a] == -std::numeric_limits<float>::infinity() && !is_finite(mBoxes[a]))
-                continue;
-            for (std::size_t j = i + 1; j < count; ++j) {
-                const std::uint32_t b = mSweep[j];
-                if (mBoxes[b].min.x > mBoxes[a].max.x)
-                    break;
-                if (overlaps(mBoxes[a], mBoxes[b]))
-                    found.emplace_back(std::min(a, b), std::max(a, b));
-            }
-        }
+        // Few boxes: every pair is looked at. Boxes that are not finite meet every other box.
+        for (std::uint32_t a = 0; a < count; ++a)
+            for (std::uint32_t b = a + 1; b < count; ++b)
+                if ((!mAllFinite && (!is_finite(mBoxes[a]) || !is_finite(mBoxes[b]))) || overlaps(mBoxes[a], mBoxes[b]))
+                    found.emplace_back(a, b);
         return;
     }
     for (const std::uint32_t a : mAsideList)

@@ -112,10 +112,6 @@ private:
     std::vector<std::uint32_t> mSeen;
     std::uint32_t mQuery = 0;
     std::vector<float> mSizes; // scratch of build
-    // The order of the last sweep, kept because it is nearly right for the next, and each
-    // box's left side as the sweep sees it.
-    std::vector<std::uint32_t> mSweep;
-    std::vector<float> mSweepLeft;
 };
 
 } // namespace phy::detail
