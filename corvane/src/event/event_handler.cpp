@@ -8,24 +8,34 @@
 namespace event {
 
 // Marks a delivery in progress; the outermost one frees what was removed meanwhile, unless
-// a handler destroyed the event handler.
+// a handler destroyed the event handler. The scopes of nested deliveries form a list on the
+// stack, which the handler's destructor walks to tell each one.
 struct EventHandler::DeliveryScope {
-    explicit DeliveryScope(EventHandler& handler) : owner(handler), alive(handler.mAlive) { ++owner.mDeliveryDepth; }
+    explicit DeliveryScope(EventHandler& handler) : owner(handler), outer(handler.mInnermostScope)
+    {
+        owner.mInnermostScope = this;
+        ++owner.mDeliveryDepth;
+    }
     ~DeliveryScope()
     {
-        if (*alive && --owner.mDeliveryDepth == 0 && owner.mHasRemoved)
+        if (!alive)
+            return;
+        owner.mInnermostScope = outer;
+        if (--owner.mDeliveryDepth == 0 && owner.mHasRemoved)
             owner.compact();
     }
     DeliveryScope(const DeliveryScope&) = delete;
     DeliveryScope& operator=(const DeliveryScope&) = delete;
 
     EventHandler& owner;
-    const std::shared_ptr<bool> alive;
+    DeliveryScope* const outer;
+    bool alive = true; // false once the handler is destroyed
 };
 
 EventHandler::~EventHandler()
 {
-    *mAlive = false;
+    for (DeliveryScope* scope = mInnermostScope; scope; scope = scope->outer)
+        scope->alive = false;
     dispatcher::remove(*this);
 }
 
@@ -82,13 +92,13 @@ void EventHandler::deliver(const Event& event, std::size_t index)
     // Read through the index: handlers may subscribe other types, which moves the entries.
     // Handlers appended during this delivery run from the next raise.
     const std::size_t count = mHandlers[index].list.size();
-    const DeliveryScope scope(*this);
+    DeliveryScope scope(*this);
     for (std::size_t i = 0; i < count; ++i) {
         HandlerFunction* function = mHandlers[index].list[i].get();
         if (!function)
             continue;
         function->call(event);
-        if (!*scope.alive)
+        if (!scope.alive)
             return;
     }
 }

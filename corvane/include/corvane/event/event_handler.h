@@ -113,8 +113,8 @@ private:
     std::vector<std::unique_ptr<HandlerFunction>> mRemoved;
     int mDeliveryDepth = 0;
     bool mHasRemoved = false;
-    // Lets a delivery notice that a handler destroyed this object under it.
-    std::shared_ptr<bool> mAlive = std::make_shared<bool>(true);
+    // The delivery running now, innermost first: it notices when a handler destroys this object.
+    DeliveryScope* mInnermostScope = nullptr;
 };
 
 } // namespace event
