@@ -134,7 +134,7 @@ void BroadPhase::move(std::size_t index, const collision::AABB& box)
         file_all();
         return;
     }
-    for_each_cell(range, [&](const Cell&, std::uint32_t bucket) {
+    for_each_cell(range, [&](std::uint32_t bucket) {
         if (mMovedFirst[bucket] == none)
             mMovedBuckets.push_back(bucket);
         mMoved.push_back({static_cast<std::uint32_t>(index), mMovedFirst[bucket]});
@@ -196,12 +196,13 @@ void BroadPhase::file_all()
             mAsideList.push_back(index);
             continue;
         }
-        for_each_cell(range, [&](const Cell& cell, std::uint32_t bucket) {
+        for_each_cell(range, [&](std::uint32_t bucket) {
             ++mBucketEnd[bucket];
-            mFilings.push_back({bucket, index, cell});
+            mFilings.push_back({bucket, index});
         });
     }
-    // Counting sort: each bucket's filings in the order of the boxes, buckets one after another.
+    // Counting sort: each bucket's filings in the order of the boxes, buckets one after another
+    // (so a box's filings in one bucket follow each other).
     std::uint32_t total = 0;
     for (std::uint32_t& end : mBucketEnd) {
         const std::uint32_t size = end;
@@ -210,7 +211,7 @@ void BroadPhase::file_all()
     }
     mEntries.resize(total);
     for (const Filing& filing : mFilings)
-        mEntries[mBucketEnd[filing.bucket]++] = {mBoxes[filing.box], filing.box, filing.cell};
+        mEntries[mBucketEnd[filing.bucket]++] = {mBoxes[filing.box], filing.box};
 }
 
 void BroadPhase::forget_moves()
@@ -258,7 +259,7 @@ void BroadPhase::query(const collision::AABB& box, std::vector<std::uint32_t>& f
                 found.push_back(index);
         return;
     }
-    for_each_cell(range, [&](const Cell&, std::uint32_t bucket) {
+    for_each_cell(range, [&](std::uint32_t bucket) {
         for (std::uint32_t entry = bucket_begin(bucket); entry < bucket_end(bucket); ++entry) {
             const Entry& filed = mEntries[entry];
             if (overlaps(filed.bounds, box) && !mMovedBox[filed.box] && first_visit(filed.box))
@@ -294,19 +295,23 @@ void BroadPhase::pairs(std::vector<std::pair<std::size_t, std::size_t>>& found)
     const float inverse = 1.0f / mCellSize;
     for (std::uint32_t bucket = 0; bucket < mBucketEnd.size(); ++bucket) {
         const std::uint32_t end = bucket_end(bucket);
-        for (std::uint32_t p = bucket_begin(bucket); p < end; ++p) {
+        const std::uint32_t begin = bucket_begin(bucket);
+        for (std::uint32_t p = begin; p < end; ++p) {
             const Entry& one = mEntries[p];
+            const std::uint32_t a = one.box;
+            // A box filed twice in a bucket (two of its cells share it) pairs once, from its first.
+            if (p > begin && mEntries[p - 1].box == a)
+                continue;
             for (std::uint32_t q = p + 1; q < end; ++q) {
                 const Entry& two = mEntries[q];
-                const std::uint32_t a = one.box;
                 const std::uint32_t b = two.box;
-                if (a == b || !(one.cell == two.cell) || !overlaps(one.bounds, two.bounds))
+                if (b == a || mEntries[q - 1].box == b || !overlaps(one.bounds, two.bounds))
                     continue;
-                // Two boxes may share several cells: the pair belongs to the cell of the corner
-                // where their overlap begins.
+                // Two boxes may share several cells: the pair belongs to the bucket of the cell of
+                // the corner where their overlap begins, a cell both are filed in.
                 const glm::vec3 corner = glm::max(one.bounds.min, two.bounds.min) - mOrigin;
-                if (cell_of(corner.x * inverse) == one.cell.x && cell_of(corner.y * inverse) == one.cell.y &&
-                    cell_of(corner.z * inverse) == one.cell.z)
+                if (bucket_of(cell_of(corner.x * inverse), cell_of(corner.y * inverse), cell_of(corner.z * inverse)) ==
+                    bucket)
                     found.emplace_back(std::min(a, b), std::max(a, b));
             }
         }

@@ -51,16 +51,12 @@ private:
         std::int32_t high[3];
         bool fits; // false: too many cells (or not finite) for the grid
     };
-    struct Cell {
-        std::int32_t x, y, z;
-        friend bool operator==(const Cell&, const Cell&) = default;
-    };
     // One filing of a box in a cell, with the box as filed, so that a walk over a bucket reads
-    // nothing else. Cells of a bucket may differ (hashes collide).
+    // nothing else. Cells of a bucket may differ (hashes collide); a box's filings in one
+    // bucket follow each other.
     struct Entry {
         collision::AABB bounds;
         std::uint32_t box;
-        Cell cell;
     };
     // A filing of a moved box; a bucket's such filings form a list.
     struct MovedEntry {
@@ -70,7 +66,6 @@ private:
     struct Filing {
         std::uint32_t bucket;
         std::uint32_t box;
-        Cell cell;
     };
 
     CellRange cells_of(const collision::AABB& box) const;
@@ -79,14 +74,14 @@ private:
     void file_all();
     void forget_moves();
     std::uint32_t bucket_of(std::int32_t x, std::int32_t y, std::int32_t z) const;
-    // Calls visit(cell, its bucket) for every cell of a range.
+    // Calls visit(bucket) with the bucket of every cell of a range.
     template <class Visit>
     void for_each_cell(const CellRange& range, Visit&& visit) const
     {
         for (std::int32_t x = range.low[0]; x <= range.high[0]; ++x)
             for (std::int32_t y = range.low[1]; y <= range.high[1]; ++y)
                 for (std::int32_t z = range.low[2]; z <= range.high[2]; ++z)
-                    visit(Cell{x, y, z}, bucket_of(x, y, z));
+                    visit(bucket_of(x, y, z));
     }
     // The filings of a bucket, mEntries[begin, end).
     std::uint32_t bucket_begin(std::uint32_t bucket) const { return bucket ? mBucketEnd[bucket - 1] : 0; }

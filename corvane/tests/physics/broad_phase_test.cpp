@@ -1,0 +1,71 @@
+#include "../../src/physics/broad_phase.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Pairs = std::vector<std::pair<std::size_t, std::size_t>>;
+
+// Boxes of mixed sizes, a few many cells wide, so that the cells of one box share buckets.
+std::vector<collision::AABB> scattered_boxes(int count, float spread)
+{
+    std::uint64_t state = static_cast<std::uint64_t>(count);
+    const auto next = [&state] {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<float>(state >> 40) / static_cast<float>(1ull << 24);
+    };
+    std::vector<collision::AABB> boxes;
+    for (int i = 0; i < count; ++i) {
+        const glm::vec3 centre(next() * spread, next() * 4.0f, next() * spread);
+        const float size = i % 4 == 0 ? 3.0f + next() * 4.0f : 0.3f + next();
+        const glm::vec3 half = 0.5f * glm::vec3(size, 0.3f + next() * size, 0.3f + next() * size);
+        boxes.push_back(collision::AABB::from_corners(centre - half, centre + half));
+    }
+    return boxes;
+}
+
+Pairs overlapping_pairs(const std::vector<collision::AABB>& boxes)
+{
+    Pairs expected;
+    for (std::size_t a = 0; a < boxes.size(); ++a)
+        for (std::size_t b = a + 1; b < boxes.size(); ++b)
+            if (phy::detail::overlaps(boxes[a], boxes[b]))
+                expected.emplace_back(a, b);
+    return expected;
+}
+
+// Whatever the number of boxes (all tested, or filed in the grid), every overlapping pair is
+// reported exactly once, and a query finds every box it overlaps, once.
+TEST(BroadPhase, FindsEveryOverlapOnce)
+{
+    for (const int count : {40, 100, 300, 2000}) {
+        const std::vector<collision::AABB> boxes = scattered_boxes(count, 2.5f * std::sqrt(static_cast<float>(count)));
+        phy::detail::BroadPhase broad_phase;
+        broad_phase.build(boxes);
+
+        Pairs reported;
+        broad_phase.pairs(reported);
+        std::erase_if(reported, [&](const auto& pair) { return !phy::detail::overlaps(boxes[pair.first], boxes[pair.second]); });
+        std::sort(reported.begin(), reported.end());
+        EXPECT_EQ(reported, overlapping_pairs(boxes)) << count << " boxes";
+
+        for (std::size_t i = 0; i < boxes.size(); i += 17) {
+            std::vector<std::uint32_t> found;
+            broad_phase.query(boxes[i], found);
+            const std::set<std::uint32_t> once(found.begin(), found.end());
+            EXPECT_EQ(once.size(), found.size()) << "box " << i << " of " << count;
+            for (std::uint32_t j = 0; j < boxes.size(); ++j)
+                EXPECT_TRUE(!phy::detail::overlaps(boxes[i], boxes[j]) || once.contains(j))
+                    << "box " << i << " misses " << j << " of " << count;
+        }
+    }
+}
+
+} // namespace
