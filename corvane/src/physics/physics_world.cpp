@@ -31,6 +31,10 @@ constexpr std::ptrdiff_t inactive_member = -1;
 constexpr std::ptrdiff_t ghost_member = -2;
 constexpr std::ptrdiff_t unseen_member = -3;
 
+// How many bodies or solids ahead a walk over them asks for the memory of their objects and
+// colliders, which lie apart from each other.
+constexpr std::size_t member_lookahead = 8;
+
 // Up to this many colliders in a collision pass, testing every pair costs less than a broad phase.
 constexpr std::size_t direct_limit = 64;
 
@@ -412,13 +416,22 @@ void PhysicsWorld::step(float dt)
 {
     gather_bodies_and_solids();
 
-    for (MovingBody& moving : mBodies) {
+    for (std::size_t i = 0; i < mBodies.size(); ++i) {
+        if (i + member_lookahead < mBodies.size()) {
+            __builtin_prefetch(mBodies[i + member_lookahead].body);
+            __builtin_prefetch(mBodies[i + member_lookahead].object);
+        }
+        MovingBody& moving = mBodies[i];
         moving.body->mVelocity += mGravity * moving.body->mGravityScale * dt;
         move_by(*moving.object, moving.body->mVelocity * dt);
     }
     mFiled.clear();
     mOriented.clear();
     for (std::size_t i = 0; i < mSolids.size(); ++i) {
+        if (i + member_lookahead < mSolids.size() && !mSolids[i + member_lookahead].settled) {
+            __builtin_prefetch(mSolids[i + member_lookahead].party.collider);
+            __builtin_prefetch(mSolids[i + member_lookahead].party.owner);
+        }
         const Solid& solid = mSolids[i];
         if (!solid.settled)
             read_shape(i);
@@ -585,16 +598,15 @@ void PhysicsWorld::find_near_pairs()
     mOriented.clear();
     for (std::size_t i = 0; i < mParticipants.size(); ++i) {
         mFiled.push_back(grown(mParticipants[i].bounds, near_margin));
-        if (of(mParticipants[i]).shape.kind == collision::Shape::Kind::oriented_box)
+        if (mParticipants[i].oriented)
             mOriented.push_back(i);
     }
     mBroadPhase->build(mFiled);
     mBroadPhase->pairs(mNearPairs);
     if (!mOriented.empty()) {
-        const auto oriented = [&](std::size_t index) {
-            return of(mParticipants[index]).shape.kind == collision::Shape::Kind::oriented_box;
-        };
-        std::erase_if(mNearPairs, [&](const auto& pair) { return oriented(pair.first) && oriented(pair.second); });
+        std::erase_if(mNearPairs, [&](const auto& pair) {
+            return mParticipants[pair.first].oriented && mParticipants[pair.second].oriented;
+        });
         for (std::size_t i = 0; i < mOriented.size(); ++i)
             for (std::size_t j = i + 1; j < mOriented.size(); ++j)
                 mNearPairs.emplace_back(mOriented[i], mOriented[j]);
@@ -633,14 +645,17 @@ void PhysicsWorld::dispatch(bool shapes_from_step)
         const std::ptrdiff_t seen = shapes_from_step ? mSolidOfMember[member] : unseen_member;
         if (seen >= 0) {
             const auto solid = static_cast<std::size_t>(seen);
-            mParticipants.push_back({bounds_of(mSolids[solid].shape), static_cast<std::uint32_t>(solid), false});
+            const collision::Shape& shape = mSolids[solid].shape;
+            mParticipants.push_back({bounds_of(shape), static_cast<std::uint32_t>(solid), false,
+                                     shape.kind == collision::Shape::Kind::oriented_box});
             continue;
         }
         if (seen == inactive_member || (seen == unseen_member && !collider->is_active()))
             continue;
         Solid& loose = mLoose.emplace_back(member_party(member), member, -1, listens(*collider));
         std::construct_at(&loose.shape, collider->world_shape());
-        mParticipants.push_back({bounds_of(mLoose.back().shape), static_cast<std::uint32_t>(mLoose.size() - 1), true});
+        mParticipants.push_back({bounds_of(loose.shape), static_cast<std::uint32_t>(mLoose.size() - 1), true,
+                                 loose.shape.kind == collision::Shape::Kind::oriented_box});
     }
     const auto& colliders = mParticipants;
 
@@ -667,24 +682,28 @@ void PhysicsWorld::dispatch(bool shapes_from_step)
             continue;
         // Written in place: a contact copied out of a returned value is read back slowly.
         FoundPair& found = mFound.emplace_back();
-        if (!collision::check::overlap(one_seen.shape, two_seen.shape, found.contact)) {
+        if (!collision::check::overlap(one_seen.shape, two_seen.shape, found.record.contact)) {
             mFound.pop_back();
             continue;
         }
-        found.first = first;
-        found.second = second;
+        // All that the rest of the pass needs of the two sides, taken while they are at hand.
+        const Party& a = one_seen.party;
+        const Party& b = two_seen.party;
+        found.key = PairKey(std::min(a.id, b.id), std::max(a.id, b.id));
+        found.record.first_object = a.self;
+        found.record.second_object = b.self;
+        found.record.first = a.collider;
+        found.record.second = b.collider;
         found.started = false;
+        found.first_listens = one_seen.listens;
+        found.second_listens = two_seen.listens;
     }
-
-    const auto key_of = [](const Party& a, const Party& b) {
-        return PairKey(std::min(a.id, b.id), std::max(a.id, b.id));
-    };
 
     // This frame's pairs by key, met with last frame's contacts (also by key) in one walk: the
     // contacts that parted since end, in key order, and this frame's pairs become the contacts.
     mFoundKeys.clear();
     for (std::size_t i = 0; i < mFound.size(); ++i)
-        mFoundKeys.emplace_back(key_of(party(mFound[i].first), party(mFound[i].second)), i);
+        mFoundKeys.emplace_back(mFound[i].key, i);
     // Colliders made in the order of their objects come in key order already.
     if (!std::is_sorted(mFoundKeys.begin(), mFoundKeys.end()))
         std::sort(mFoundKeys.begin(), mFoundKeys.end());
@@ -696,10 +715,10 @@ void PhysicsWorld::dispatch(bool shapes_from_step)
         const auto& [key, index] = mFoundKeys[kept_in_place];
         KeyedContact& contact = mContacts[kept_in_place];
         FoundPair& pair = mFound[index];
-        if (contact.key != key || contact.record.first != party(pair.first).collider)
+        if (contact.key != key || contact.record.first != pair.record.first)
             break;
         pair.started = false;
-        contact.record.contact = pair.contact;
+        contact.record.contact = pair.record.contact;
     }
     const bool all_in_place = kept_in_place == mFoundKeys.size() && kept_in_place == mContacts.size();
     if (!all_in_place)
@@ -713,9 +732,7 @@ void PhysicsWorld::dispatch(bool shapes_from_step)
         pair.started = last == mContacts.end() || last->key != key;
         if (!pair.started)
             ++last;
-        const Party& first = party(pair.first);
-        const Party& second = party(pair.second);
-        mStill.push_back({key, {first.self, second.self, first.collider, second.collider, pair.contact}});
+        mStill.push_back({key, pair.record});
     }
     for (; last != mContacts.end(); ++last)
         mEnding.push_back(last->record);
@@ -738,16 +755,15 @@ void PhysicsWorld::dispatch(bool shapes_from_step)
             deliver_both<collision::CollisionEnded>(*record.first, *record.second, record.contact);
 
     for (const FoundPair& pair : mFound) {
-        const Solid& one = of(mParticipants[pair.first]);
-        const Solid& two = of(mParticipants[pair.second]);
-        collision::Collider& first = *one.party.collider;
-        collision::Collider& second = *two.party.collider;
-        const Quiet quiet{!one.listens, !two.listens, listening_seen};
+        collision::Collider& first = *pair.record.first;
+        collision::Collider& second = *pair.record.second;
+        const collision::Contact& contact = pair.record.contact;
+        const Quiet quiet{!pair.first_listens, !pair.second_listens, listening_seen};
         // Both sides hear of the start, so that each Ended has its Started; a handler that
         // switches a side off cuts the rest short, and the contact ends below.
         if (pair.started)
-            deliver_both<collision::CollisionStarted>(first, second, pair.contact, quiet);
-        deliver_both_while_active<collision::CollisionPersisted>(first, second, pair.contact, quiet, both_active);
+            deliver_both<collision::CollisionStarted>(first, second, contact, quiet);
+        deliver_both_while_active<collision::CollisionPersisted>(first, second, contact, quiet, both_active);
     }
 
     // Sides switched off or destroyed during this frame end their contacts now, while both

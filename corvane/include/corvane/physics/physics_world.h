@@ -133,6 +133,7 @@ private:
         collision::AABB bounds;
         std::uint32_t index;
         bool loose;
+        bool oriented; // an oriented box, read here so that the pair search reads no shape
     };
     // An object with a rigid body (its first), and its colliders mMembers[first_member, end_member).
     struct Mover {
@@ -141,11 +142,14 @@ private:
         std::size_t first_member;
         std::size_t end_member;
     };
+    // A pair of this dispatch that overlaps, with what its contact keeps.
     struct FoundPair {
-        std::size_t first;
-        std::size_t second;
-        collision::Contact contact;
+        FoundPair() {} // filled field by field: not zeroed first
+        PairKey key;
+        ContactRecord record;
         bool started; // new since the last dispatch
+        bool first_listens; // as Solid::listens
+        bool second_listens;
     };
 
     // Walks the objects for their colliders and bodies when objects or components changed;
@@ -162,7 +166,6 @@ private:
     {
         return participant.loose ? mLoose[participant.index] : mSolids[participant.index];
     }
-    const Party& party(std::size_t participant) const { return of(mParticipants[participant]).party; }
     // The participants' near pairs in their order, into mNearPairs: through the broad phase, or
     // by looking at every pair.
     void find_near_pairs();
