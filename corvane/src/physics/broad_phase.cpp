@@ -277,7 +277,7 @@ void BroadPhase::query(const collision::AABB& box, std::vector<std::uint32_t>& f
 
 namespace phy::detail {
 
-void BroadPhase::pairs(std::vector<std::pair<std::size_t, std::size_t>>& found)
+void BroadPhase::pairs(std::vector<std::pair<std::uint32_t, std::uint32_t>>& found)
 {
     const std::size_t count = mBoxes.size();
     if (mUnfiled) {

@@ -43,7 +43,7 @@ public:
     void query(const collision::AABB& box, std::vector<std::uint32_t>& found);
     // Appends every pair of boxes that may overlap each other, once, the lower number first;
     // right after build, before any move.
-    void pairs(std::vector<std::pair<std::size_t, std::size_t>>& found);
+    void pairs(std::vector<std::pair<std::uint32_t, std::uint32_t>>& found);
 
 private:
     struct CellRange {

@@ -609,7 +609,7 @@ void PhysicsWorld::find_near_pairs()
         });
         for (std::size_t i = 0; i < mOriented.size(); ++i)
             for (std::size_t j = i + 1; j < mOriented.size(); ++j)
-                mNearPairs.emplace_back(mOriented[i], mOriented[j]);
+                mNearPairs.emplace_back(static_cast<std::uint32_t>(mOriented[i]), static_cast<std::uint32_t>(mOriented[j]));
     }
     order_pairs(mParticipants.size());
 }
@@ -628,7 +628,7 @@ void PhysicsWorld::find_every_near_pair()
     for (std::size_t first = 0; first < count; ++first)
         for (std::size_t second = first + 1; second < count; ++second)
             if (!(mLeftX[second] > mRightReach[first] || mLeftX[first] > mRightReach[second]))
-                mNearPairs.emplace_back(first, second);
+                mNearPairs.emplace_back(static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(second));
 }
 
 void PhysicsWorld::dispatch(bool shapes_from_step)

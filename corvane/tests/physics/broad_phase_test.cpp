@@ -11,7 +11,7 @@
 
 namespace {
 
-using Pairs = std::vector<std::pair<std::size_t, std::size_t>>;
+using Pairs = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
 
 // Boxes of mixed sizes, a few many cells wide, so that the cells of one box share buckets.
 std::vector<collision::AABB> scattered_boxes(int count, float spread)

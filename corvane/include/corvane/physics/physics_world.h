@@ -216,8 +216,8 @@ private:
     // The oriented boxes among the solids of the step, or the participants of the dispatch.
     std::vector<std::size_t> mOriented;
     std::vector<std::uint32_t> mCandidates;
-    std::vector<std::pair<std::size_t, std::size_t>> mNearPairs;
-    std::vector<std::pair<std::size_t, std::size_t>> mOrderedPairs; // scratch of order_pairs
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> mNearPairs; // indices into mParticipants
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> mOrderedPairs; // scratch of order_pairs
     std::vector<std::size_t> mPairEnds; // scratch of order_pairs
     std::vector<std::size_t> mFamilies;
     bool mRefiled = false; // a push moved a solid out of its filing
