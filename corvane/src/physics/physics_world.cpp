@@ -229,6 +229,7 @@ bool PhysicsWorld::collect_members()
     for (collision::Collider* collider : mMembers)
         mMemberParties.push_back(party_of(*collider));
     mMembersVersion = changes(Change::structure);
+    mListeningSeen = UINT64_MAX;
     reserve_scratch();
     return true;
 }
@@ -241,6 +242,7 @@ void PhysicsWorld::reserve_scratch()
     const std::size_t members = mMembers.size();
     const std::size_t meetings = members * meetings_per_member;
     mMemberParties.reserve(members);
+    mMemberListens.reserve(members);
     mSolidOfMember.reserve(members);
     mBodies.reserve(mMovers.size());
     mSolids.reserve(members);
@@ -282,9 +284,20 @@ PhysicsWorld::Party PhysicsWorld::party_of(collision::Collider& collider)
     return {&collider, &owner, root_of(owner), collider.collision_group(), collider.id(), owner.self()};
 }
 
+void PhysicsWorld::refresh_listening()
+{
+    if (mListeningSeen == changes(Change::listening))
+        return;
+    mMemberListens.clear();
+    for (const collision::Collider* collider : mMembers)
+        mMemberListens.push_back(listens(*collider));
+    mListeningSeen = changes(Change::listening);
+}
+
 void PhysicsWorld::gather_bodies_and_solids()
 {
     collect_members();
+    refresh_listening();
     mBodies.clear();
     mSolids.clear();
     mNear.clear();
@@ -301,7 +314,7 @@ void PhysicsWorld::gather_bodies_and_solids()
             }
             mSolidOfMember[member] = static_cast<std::ptrdiff_t>(mSolids.size());
             // The shape is read below, or in the step.
-            Solid& solid = mSolids.emplace_back(member_party(member), member, body, listens(*collider));
+            Solid& solid = mSolids.emplace_back(member_party(member), member, body, mMemberListens[member] != 0);
             Near& near = mNear.emplace_back();
             near.group = solid.party.group;
             near.root = solid.party.root;
@@ -635,6 +648,7 @@ void PhysicsWorld::dispatch(bool shapes_from_step)
 {
     if (collect_members())
         shapes_from_step = false;
+    refresh_listening();
     // What the step found of who listens still holds: no code ran since.
     const std::uint64_t listening_seen = changes(Change::listening);
     mParticipants.clear();
@@ -652,7 +666,7 @@ void PhysicsWorld::dispatch(bool shapes_from_step)
         }
         if (seen == inactive_member || (seen == unseen_member && !collider->is_active()))
             continue;
-        Solid& loose = mLoose.emplace_back(member_party(member), member, -1, listens(*collider));
+        Solid& loose = mLoose.emplace_back(member_party(member), member, -1, mMemberListens[member] != 0);
         std::construct_at(&loose.shape, collider->world_shape());
         mParticipants.push_back({bounds_of(loose.shape), static_cast<std::uint32_t>(mLoose.size() - 1), true,
                                  loose.shape.kind == collision::Shape::Kind::oriented_box});

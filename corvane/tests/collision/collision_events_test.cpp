@@ -142,6 +142,22 @@ TEST_F(CollisionEvents, AnObjectThatBeginsToListenDuringTheEventsHearsItsLaterCo
     EXPECT_EQ(journal.take(), (Lines{"A started B", "B started A", "A persisted B", "B persisted A", "C persisted D"}));
 }
 
+TEST_F(CollisionEvents, AnObjectThatBeginsOrStopsListeningBetweenFramesIsHeardFromTheNextFrame)
+{
+    core::GameObject& c = box("C", {10.0f, 0.0f, 0.0f});
+    box("D", {10.5f, 0.0f, 0.0f});
+    frame();
+    EXPECT_EQ(journal.take(), Lines{});
+
+    journal.listen(c);
+    frame();
+    EXPECT_EQ(journal.take(), Lines{"C persisted D"});
+
+    c.event_handler().disconnect_all();
+    frame();
+    EXPECT_EQ(journal.take(), Lines{});
+}
+
 TEST_F(CollisionEvents, ObjectsThatBecomeParentAndChildStopMeeting)
 {
     a().transform().position.x = 4.5f;

@@ -161,6 +161,9 @@ private:
     static Party party_of(collision::Collider& collider);
     Party member_party(std::size_t member) const;
     void gather_bodies_and_solids();
+    // Reads anew which members' objects listen, when some object began or stopped listening
+    // since the last time (or the members changed).
+    void refresh_listening();
     void dispatch(bool shapes_from_step);
     const Solid& of(const Participant& participant) const
     {
@@ -196,6 +199,10 @@ private:
     std::vector<Party> mMemberParties;
     // Per member, its index into mSolids in the last step, or why it was none (inactive, a ghost).
     std::vector<std::ptrdiff_t> mSolidOfMember;
+    // Per member, whether its object had subscriptions, as of mListeningSeen (the count of objects
+    // that began or stopped listening): read from the objects only when that count moves.
+    std::vector<std::uint8_t> mMemberListens;
+    std::uint64_t mListeningSeen = UINT64_MAX;
     std::vector<Mover> mMovers;
     std::uint64_t mMembersVersion = UINT64_MAX;
 
