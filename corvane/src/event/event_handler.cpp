@@ -66,6 +66,7 @@ void EventHandler::add_function(std::type_index type, const HandlerFunction& fun
         if (stored && stored->equals(function))
             return;
     list.push_back(function.clone());
+    entry->note_first();
     register_this_handler_in_event_dispatcher_if_necessary();
 }
 
@@ -85,6 +86,7 @@ void EventHandler::unregister_function(std::type_index type, const HandlerFuncti
     } else {
         list.erase(stored);
     }
+    entry->note_first();
 }
 
 void EventHandler::deliver(const Event& event, std::size_t index)
@@ -94,7 +96,7 @@ void EventHandler::deliver(const Event& event, std::size_t index)
     const std::size_t count = mHandlers[index].list.size();
     DeliveryScope scope(*this);
     for (std::size_t i = 0; i < count; ++i) {
-        HandlerFunction* function = mHandlers[index].list[i].get();
+        HandlerFunction* function = i == 0 ? mHandlers[index].first : mHandlers[index].list[i].get();
         if (!function)
             continue;
         function->call(event);
@@ -111,10 +113,12 @@ void EventHandler::register_this_handler_in_event_dispatcher_if_necessary()
 void EventHandler::disconnect_all()
 {
     if (mDeliveryDepth > 0) {
-        for (Subscriptions& entry : mHandlers)
+        for (Subscriptions& entry : mHandlers) {
             for (auto& function : entry.list)
                 if (function)
                     mRemoved.push_back(std::move(function));
+            entry.first = nullptr;
+        }
         mHasRemoved = true;
     } else {
         if (!mHandlers.empty())
@@ -142,8 +146,10 @@ bool EventHandler::has_handlers() const
 
 void EventHandler::compact()
 {
-    for (Subscriptions& entry : mHandlers)
+    for (Subscriptions& entry : mHandlers) {
         std::erase(entry.list, nullptr);
+        entry.note_first();
+    }
     mRemoved.clear();
     mHasRemoved = false;
 }

@@ -130,6 +130,12 @@ TEST_F(EventHandlerTest, ListChangesDuringDeliveryTakeEffectSafely)
          {"l0:ping1", "l1:ping1", "l2:ping1"}, {"l0:ping2", "l1:ping2", "l2:ping2", "new:ping2"}},
         {"disconnects everything", 1, [](EventHandlerTest& t) { t.handler.disconnect_all(); },
          {"l0:ping1", "l1:ping1"}, {}},
+        {"disconnects everything and raises again", 1,
+         [](EventHandlerTest& t) {
+             t.handler.disconnect_all();
+             t.raise(5);
+         },
+         {"l0:ping1", "l1:ping1"}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -96,6 +96,11 @@ private:
         std::type_index type;
         std::size_t hash;
         HandlerList list;
+        // The list's first function, or null: most types have one subscriber here, and a delivery
+        // then reaches it without reading the list.
+        HandlerFunction* first = nullptr;
+
+        void note_first() { first = list.empty() ? nullptr : list.front().get(); }
     };
 
     struct DeliveryScope;
