@@ -117,7 +117,7 @@ void EventHandler::disconnect_all()
             for (auto& function : entry.list)
                 if (function)
                     mRemoved.push_back(std::move(function));
-            entry.first = nullptr;
+            entry.note_first();
         }
         mHasRemoved = true;
     } else {
