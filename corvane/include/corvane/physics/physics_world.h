@@ -107,16 +107,18 @@ private:
     // collider of a dispatch (then body is -1).
     struct Solid {
         Solid(const Party& party, std::size_t member, std::ptrdiff_t body, bool listens)
-            : party(party), member(member), body(body), listens(listens)
+            : party(party), listens(listens), member(member), body(body)
         {
         }
 
+        // What a meeting reads comes first (the shape's box or sphere before its axes), so that
+        // a solid met anywhere in memory costs as few cache lines as can be.
         Party party;
+        bool listens; // its object had subscriptions when met
+        bool settled = false; // nothing the step moves can move it (read once, when gathered)
         std::size_t member; // index into mMembers
         std::ptrdiff_t body; // index into mBodies, or -1 when nothing moves its owner
         collision::Shape shape;
-        bool listens; // its object had subscriptions when met
-        bool settled = false; // nothing the step moves can move it (read once, when gathered)
     };
     // What a walk reads of every solid it may meet, kept apart so that the meetings it rules
     // out cost one small read: the solid's box and whom it meets.
