@@ -301,6 +301,7 @@ void PhysicsWorld::gather_bodies_and_solids()
     mBodies.clear();
     mSolids.clear();
     mNear.clear();
+    mLoose.clear();
     mSolidOfMember.assign(mMembers.size(), inactive_member);
     // Solids in member order; a body's own follow each other.
     const auto add_solids = [this](std::size_t& member, std::size_t end, std::ptrdiff_t body) {
@@ -310,6 +311,13 @@ void PhysicsWorld::gather_bodies_and_solids()
                 continue;
             if (collider->is_ghost()) {
                 mSolidOfMember[member] = ghost_member;
+                // A ghost nothing in the step can move is read now, as a settled solid is, for
+                // the collision pass that follows.
+                if (body < 0 && !collider->owner().parent()) {
+                    Solid& ghost = mLoose.emplace_back(member_party(member), member, -1, mMemberListens[member] != 0);
+                    ghost.settled = true;
+                    std::construct_at(&ghost.shape, collider->world_shape());
+                }
                 continue;
             }
             mSolidOfMember[member] = static_cast<std::ptrdiff_t>(mSolids.size());
@@ -652,7 +660,12 @@ void PhysicsWorld::dispatch(bool shapes_from_step)
     // What the step found of who listens still holds: no code ran since.
     const std::uint64_t listening_seen = changes(Change::listening);
     mParticipants.clear();
-    mLoose.clear();
+    // The ghosts the step read come first in mLoose, in member order; the other loose
+    // colliders are read now.
+    if (!shapes_from_step)
+        mLoose.clear();
+    const std::size_t ghosts_read = mLoose.size();
+    std::size_t next_ghost = 0;
     for (std::size_t member = 0; member < mMembers.size(); ++member) {
         collision::Collider* collider = mMembers[member];
         // The step has just looked at every collider, and no code ran since.
@@ -666,6 +679,13 @@ void PhysicsWorld::dispatch(bool shapes_from_step)
         }
         if (seen == inactive_member || (seen == unseen_member && !collider->is_active()))
             continue;
+        if (seen == ghost_member && next_ghost < ghosts_read && mLoose[next_ghost].member == member) {
+            const collision::Shape& shape = mLoose[next_ghost].shape;
+            mParticipants.push_back({bounds_of(shape), static_cast<std::uint32_t>(next_ghost), true,
+                                     shape.kind == collision::Shape::Kind::oriented_box});
+            ++next_ghost;
+            continue;
+        }
         Solid& loose = mLoose.emplace_back(member_party(member), member, -1, mMemberListens[member] != 0);
         std::construct_at(&loose.shape, collider->world_shape());
         mParticipants.push_back({bounds_of(loose.shape), static_cast<std::uint32_t>(mLoose.size() - 1), true,

@@ -158,6 +158,30 @@ TEST_F(CollisionEvents, AnObjectThatBeginsOrStopsListeningBetweenFramesIsHeardFr
     EXPECT_EQ(journal.take(), Lines{});
 }
 
+// A frame's step and collision pass together read a ghost once: where code left it, or where
+// its body's step carried it.
+TEST_F(CollisionEvents, AFramesCollisionPassMeetsGhostsWhereTheStepLeftThem)
+{
+    space.physics().set_gravity(glm::vec3(0.0f));
+    core::GameObject& carried = body("Carried", {3.2f, 0.0f, 0.0f});
+    collider_of(carried).set_ghost(true);
+    test::body_of(carried).set_velocity({60.0f, 0.0f, 0.0f}); // a unit a frame
+    journal.listen(carried);
+    space.physics().step_and_dispatch(test::dt);
+    EXPECT_EQ(journal.take(),
+              (Lines{"B started Carried", "Carried started B", "B persisted Carried", "Carried persisted B"}));
+    test::body_of(carried).set_velocity(glm::vec3(0.0f));
+
+    core::GameObject& placed = box("Placed", {-3.0f, 0.0f, 0.0f}, glm::vec3(1.0f), true);
+    journal.listen(placed);
+    space.physics().step_and_dispatch(test::dt);
+    journal.take();
+    placed.transform().position.x = -0.5f;
+    space.physics().step_and_dispatch(test::dt);
+    EXPECT_EQ(journal.take(), (Lines{"A started Placed", "Placed started A", "A persisted Placed",
+                                     "Placed persisted A", "B persisted Carried", "Carried persisted B"}));
+}
+
 TEST_F(CollisionEvents, ObjectsThatBecomeParentAndChildStopMeeting)
 {
     a().transform().position.x = 4.5f;

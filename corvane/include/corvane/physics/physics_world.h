@@ -213,7 +213,8 @@ private:
     std::vector<Solid> mSolids;
     std::vector<Near> mNear; // per solid
     std::vector<Participant> mParticipants;
-    std::vector<Solid> mLoose; // the participants that are not solids of the step
+    // The participants that are not solids of the step: first the ghosts it read, then the rest.
+    std::vector<Solid> mLoose;
     std::vector<FoundPair> mFound;
     std::vector<std::pair<PairKey, std::size_t>> mFoundKeys; // with the index into mFound
     std::vector<KeyedContact> mStill;
