@@ -313,11 +313,8 @@ void PhysicsWorld::gather_bodies_and_solids()
                 mSolidOfMember[member] = ghost_member;
                 // A ghost nothing in the step can move is read now, as a settled solid is, for
                 // the collision pass that follows.
-                if (body < 0 && !collider->owner().parent()) {
-                    Solid& ghost = mLoose.emplace_back(member_party(member), member, -1, mMemberListens[member] != 0);
-                    ghost.settled = true;
-                    std::construct_at(&ghost.shape, collider->world_shape());
-                }
+                if (body < 0 && !collider->owner().parent())
+                    read_loose(member);
                 continue;
             }
             mSolidOfMember[member] = static_cast<std::ptrdiff_t>(mSolids.size());
@@ -343,6 +340,13 @@ void PhysicsWorld::gather_bodies_and_solids()
             mBodies.push_back({body, mover.object, first_solid, mSolids.size(), false});
     }
     add_solids(member, mMembers.size(), -1);
+}
+
+PhysicsWorld::Solid& PhysicsWorld::read_loose(std::size_t member)
+{
+    Solid& loose = mLoose.emplace_back(member_party(member), member, -1, mMemberListens[member] != 0);
+    std::construct_at(&loose.shape, mMembers[member]->world_shape());
+    return loose;
 }
 
 void PhysicsWorld::read_shape(std::size_t solid_index)
@@ -686,8 +690,7 @@ void PhysicsWorld::dispatch(bool shapes_from_step)
             ++next_ghost;
             continue;
         }
-        Solid& loose = mLoose.emplace_back(member_party(member), member, -1, mMemberListens[member] != 0);
-        std::construct_at(&loose.shape, collider->world_shape());
+        const Solid& loose = read_loose(member);
         mParticipants.push_back({bounds_of(loose.shape), static_cast<std::uint32_t>(mLoose.size() - 1), true,
                                  loose.shape.kind == collision::Shape::Kind::oriented_box});
     }

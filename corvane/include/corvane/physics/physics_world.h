@@ -179,6 +179,8 @@ private:
     void order_pairs(std::size_t count);
     // Re-reads the shapes that moved with a body's object (its own and its descendants').
     void refresh_shapes(std::size_t body_index);
+    // Adds a member to mLoose, its shape read from its collider.
+    Solid& read_loose(std::size_t member);
     // Reads a solid's shape from its collider, into mSolids and mNear.
     void read_shape(std::size_t solid_index);
     // Re-reads one solid's shape, filing it anew when it left its filing.
