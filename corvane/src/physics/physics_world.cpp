@@ -309,11 +309,13 @@ void PhysicsWorld::gather_bodies_and_solids()
             collision::Collider* collider = mMembers[member];
             if (!collider->is_active())
                 continue;
+            // The step moves only bodies and what hangs from them: the shape of a top-level
+            // object without a moving body is read now, while its collider is at hand.
+            const bool settled = body < 0 && !collider->owner().parent();
             if (collider->is_ghost()) {
                 mSolidOfMember[member] = ghost_member;
-                // A ghost nothing in the step can move is read now, as a settled solid is, for
-                // the collision pass that follows.
-                if (body < 0 && !collider->owner().parent())
+                // For the collision pass that follows; the step itself passes ghosts by.
+                if (settled)
                     read_loose(member);
                 continue;
             }
@@ -323,10 +325,8 @@ void PhysicsWorld::gather_bodies_and_solids()
             Near& near = mNear.emplace_back();
             near.group = solid.party.group;
             near.root = solid.party.root;
-            // The step moves only bodies and what hangs from them: the shape of a top-level
-            // object without a moving body is read now, while its collider is at hand.
-            solid.settled = body < 0 && !solid.party.owner->parent();
-            if (solid.settled)
+            solid.settled = settled;
+            if (settled)
                 read_shape(mSolids.size() - 1);
         }
     };
