@@ -10,6 +10,7 @@
 #include <corvane/physics/rigid_body.h>
 #include <corvane/space/space.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <set>
 #include <typeindex>
@@ -32,13 +33,20 @@ protected:
     std::vector<core::ObjectPtr> bombs_over(int frames, std::vector<glm::vec3>* first_positions = nullptr)
     {
         std::vector<core::ObjectPtr> bombs;
-        std::set<const core::GameObject*> known;
+        // By handle: a new bomb may take the memory of one destroyed before.
+        std::vector<core::ObjectPtr> known;
         for (const auto& object : space().objects())
-            known.insert(object.get());
+            known.push_back(object->self());
+        const auto is_new = [&known](const core::GameObject& object) {
+            if (std::find(known.begin(), known.end(), object.self()) != known.end())
+                return false;
+            known.push_back(object.self());
+            return true;
+        };
         for (int frame = 0; frame < frames; ++frame) {
             run_frame();
             for (const auto& object : space().objects())
-                if (object->name() == "Bomb" && known.insert(object.get()).second) {
+                if (object->name() == "Bomb" && is_new(*object)) {
                     bombs.push_back(object->self());
                     if (first_positions)
                         first_positions->push_back(object->transform().position);
