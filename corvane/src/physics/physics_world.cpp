@@ -266,7 +266,7 @@ void PhysicsWorld::reserve_scratch()
     mFound.reserve(meetings);
     mFoundKeys.reserve(meetings);
     mContacts.reserve(meetings);
-    mStill.reserve(meetings);
+    mFoundByKey.reserve(meetings);
     mEnding.reserve(meetings);
     mBroadPhase->reserve(members);
 }
@@ -708,6 +708,7 @@ void PhysicsWorld::dispatch(bool shapes_from_step)
 
     // Tested in order, so the pairs found are in order too.
     mFound.clear();
+    bool found_in_key_order = true;
     for (const auto& [first, second] : mNearPairs) {
         const Participant& one = colliders[first];
         const Participant& two = colliders[second];
@@ -727,6 +728,7 @@ void PhysicsWorld::dispatch(bool shapes_from_step)
         const Party& a = one_seen.party;
         const Party& b = two_seen.party;
         found.key = PairKey(std::min(a.id, b.id), std::max(a.id, b.id));
+        found_in_key_order = found_in_key_order && (mFound.size() == 1 || mFound[mFound.size() - 2].key < found.key);
         found.record.first_object = a.self;
         found.record.second_object = b.self;
         found.record.first = a.collider;
@@ -738,43 +740,35 @@ void PhysicsWorld::dispatch(bool shapes_from_step)
 
     // This frame's pairs by key, met with last frame's contacts (also by key) in one walk: the
     // contacts that parted since end, in key order, and this frame's pairs become the contacts.
-    mFoundKeys.clear();
-    for (std::size_t i = 0; i < mFound.size(); ++i)
-        mFoundKeys.emplace_back(mFound[i].key, i);
-    // Colliders made in the order of their objects come in key order already.
-    if (!std::is_sorted(mFoundKeys.begin(), mFoundKeys.end()))
+    // Colliders made in the order of their objects find their pairs in key order already: then
+    // the list of pairs found becomes the list of contacts as it stands.
+    if (!found_in_key_order) {
+        mFoundKeys.clear();
+        for (std::size_t i = 0; i < mFound.size(); ++i)
+            mFoundKeys.emplace_back(mFound[i].key, i);
         std::sort(mFoundKeys.begin(), mFoundKeys.end());
-    mEnding.clear();
-    // Most frames keep their contacts as they were: those are brought up to date in place,
-    // as far as the two lists agree.
-    std::size_t kept_in_place = 0;
-    for (; kept_in_place < mFoundKeys.size() && kept_in_place < mContacts.size(); ++kept_in_place) {
-        const auto& [key, index] = mFoundKeys[kept_in_place];
-        KeyedContact& contact = mContacts[kept_in_place];
-        FoundPair& pair = mFound[index];
-        if (contact.key != key || contact.record.first != pair.record.first)
-            break;
-        pair.started = false;
-        contact.record.contact = pair.record.contact;
+        mFoundByKey.clear();
+        for (const auto& [key, index] : mFoundKeys)
+            mFoundByKey.push_back(mFound[index]);
     }
-    const bool all_in_place = kept_in_place == mFoundKeys.size() && kept_in_place == mContacts.size();
-    if (!all_in_place)
-        mStill.assign(mContacts.begin(), mContacts.begin() + static_cast<std::ptrdiff_t>(kept_in_place));
-    auto last = mContacts.begin() + static_cast<std::ptrdiff_t>(kept_in_place);
-    for (std::size_t i = kept_in_place; i < mFoundKeys.size(); ++i) {
-        const auto& [key, index] = mFoundKeys[i];
-        for (; last != mContacts.end() && last->key < key; ++last)
+    std::vector<FoundPair>& found_by_key = found_in_key_order ? mFound : mFoundByKey;
+    mEnding.clear();
+    auto last = mContacts.begin();
+    for (FoundPair& pair : found_by_key) {
+        for (; last != mContacts.end() && last->key < pair.key; ++last)
             mEnding.push_back(last->record);
-        FoundPair& pair = mFound[index];
-        pair.started = last == mContacts.end() || last->key != key;
+        pair.started = last == mContacts.end() || last->key != pair.key;
         if (!pair.started)
             ++last;
-        mStill.push_back({key, pair.record});
     }
     for (; last != mContacts.end(); ++last)
         mEnding.push_back(last->record);
-    if (!all_in_place)
-        mContacts.swap(mStill);
+    if (!found_in_key_order)
+        for (std::size_t i = 0; i < mFoundKeys.size(); ++i)
+            mFound[mFoundKeys[i].second].started = mFoundByKey[i].started;
+    mContacts.swap(found_by_key);
+    // The pairs in the order they were found.
+    const std::vector<FoundPair>& found_pairs = found_in_key_order ? mContacts : mFound;
     // Every contact now joins colliders active in this step; only a handler below can switch
     // one off (a disable or a destroy), and the last walk looks only when one did.
     const std::uint64_t disables = changes(Change::disable);
@@ -791,7 +785,9 @@ void PhysicsWorld::dispatch(bool shapes_from_step)
         if (record.first_object && record.second_object)
             deliver_both<collision::CollisionEnded>(*record.first, *record.second, record.contact);
 
-    for (const FoundPair& pair : mFound) {
+    // By index: a handler that empties the space empties this list (see clear).
+    for (std::size_t i = 0; i < found_pairs.size(); ++i) {
+        const FoundPair& pair = found_pairs[i];
         collision::Collider& first = *pair.record.first;
         collision::Collider& second = *pair.record.second;
         const collision::Contact& contact = pair.record.contact;
@@ -835,6 +831,7 @@ void PhysicsWorld::dispatch(bool shapes_from_step)
 void PhysicsWorld::clear()
 {
     mContacts.clear();
+    mFound.clear();
 }
 
 } // namespace phy

@@ -182,6 +182,32 @@ TEST_F(CollisionEvents, AFramesCollisionPassMeetsGhostsWhereTheStepLeftThem)
                                      "Placed persisted A", "B persisted Carried", "Carried persisted B"}));
 }
 
+TEST_F(CollisionEvents, CollidersMadeAgainstTheirObjectsOrderStartOnceAndEndInTheOrderTheyWereMade)
+{
+    // The colliders are made last object first, so the pairs are found in another order than
+    // the contacts are kept in.
+    std::vector<core::GameObject*> objects;
+    for (const char* name : {"C", "D", "E"})
+        objects.push_back(&object(name, {20.0f, 0.0f, 0.0f}));
+    for (auto it = objects.rbegin(); it != objects.rend(); ++it) {
+        (*it)->add_uninitialized<collision::BoxCollider>();
+        (*it)->initialize();
+        journal.listen(**it);
+    }
+    frame();
+    EXPECT_EQ(journal.take(), (Lines{"C started D", "D started C", "C persisted D", "D persisted C",
+                                     "C started E", "E started C", "C persisted E", "E persisted C",
+                                     "D started E", "E started D", "D persisted E", "E persisted D"}));
+    frame();
+    EXPECT_EQ(journal.take(), (Lines{"C persisted D", "D persisted C", "C persisted E", "E persisted C",
+                                     "D persisted E", "E persisted D"}));
+
+    objects[0]->transform().position.x = 30.0f;
+    frame();
+    EXPECT_EQ(journal.take(), (Lines{"C ended E", "E ended C", "C ended D", "D ended C", "D persisted E",
+                                     "E persisted D"}));
+}
+
 TEST_F(CollisionEvents, ObjectsThatBecomeParentAndChildStopMeeting)
 {
     a().transform().position.x = 4.5f;

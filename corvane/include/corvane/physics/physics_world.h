@@ -77,10 +77,6 @@ private:
         collision::Contact contact; // normal from first towards second
     };
     using PairKey = std::pair<std::uint64_t, std::uint64_t>;
-    struct KeyedContact {
-        PairKey key;
-        ContactRecord record;
-    };
     // A moving body of this step and its solid colliders, solids[first_solid, end_solid).
     struct MovingBody {
         RigidBody* body;
@@ -144,7 +140,8 @@ private:
         std::size_t first_member;
         std::size_t end_member;
     };
-    // A pair of this dispatch that overlaps, with what its contact keeps.
+    // A pair of colliders that overlap, with what its contact keeps: found in this dispatch, or
+    // kept from the last one as a contact.
     struct FoundPair {
         FoundPair() {} // filled field by field: not zeroed first
         PairKey key;
@@ -194,7 +191,7 @@ private:
     space::Space* mSpace;
     glm::vec3 mGravity{0.0f, -9.81f, 0.0f};
     // Sorted by key: few contacts live at once, and a flat list reuses its memory.
-    std::vector<KeyedContact> mContacts;
+    std::vector<FoundPair> mContacts;
 
     // Every collider of the space and the objects with bodies, as of mMembersVersion.
     std::vector<collision::Collider*> mMembers;
@@ -219,7 +216,8 @@ private:
     std::vector<Solid> mLoose;
     std::vector<FoundPair> mFound;
     std::vector<std::pair<PairKey, std::size_t>> mFoundKeys; // with the index into mFound
-    std::vector<KeyedContact> mStill;
+    std::vector<FoundPair> mFoundByKey; // mFound in key order, when it was not
+
     std::vector<ContactRecord> mEnding;
     std::unique_ptr<detail::BroadPhase> mBroadPhase;
     std::vector<collision::AABB> mFiled;
