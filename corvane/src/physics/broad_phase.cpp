@@ -62,10 +62,10 @@ std::size_t hash(std::int32_t x, std::int32_t y, std::int32_t z)
 
 } // namespace
 
-void BroadPhase::build(const std::vector<collision::AABB>& boxes)
+void BroadPhase::build(std::vector<collision::AABB>& boxes)
 {
-    mBoxes = boxes;
-    const std::size_t count = boxes.size();
+    mBoxes.swap(boxes);
+    const std::size_t count = mBoxes.size();
     mAside.assign(count, false);
     mAsideList.clear();
     mEntries.clear();
@@ -74,7 +74,7 @@ void BroadPhase::build(const std::vector<collision::AABB>& boxes)
     mQuery = 0;
     mUnfiled = count <= max_unfiled;
     if (mUnfiled) {
-        mAllFinite = std::all_of(boxes.begin(), boxes.end(), is_finite);
+        mAllFinite = std::all_of(mBoxes.begin(), mBoxes.end(), is_finite);
         return;
     }
 
@@ -83,8 +83,8 @@ void BroadPhase::build(const std::vector<collision::AABB>& boxes)
     const std::size_t stride = std::max<std::size_t>(1, count / median_sample);
     mSizes.clear();
     for (std::size_t i = 0; i < count; i += stride)
-        if (is_finite(boxes[i])) {
-            const glm::vec3 size = boxes[i].max - boxes[i].min;
+        if (is_finite(mBoxes[i])) {
+            const glm::vec3 size = mBoxes[i].max - mBoxes[i].min;
             mSizes.push_back(std::max(size.x, std::max(size.y, size.z)));
         }
     mCellSize = std::max(2.0f * median_of(mSizes), min_cell_size);
@@ -93,8 +93,8 @@ void BroadPhase::build(const std::vector<collision::AABB>& boxes)
     for (int axis = 0; axis < 3; ++axis) {
         mSizes.clear();
         for (std::size_t i = 0; i < count; i += stride)
-            if (is_finite(boxes[i]))
-                mSizes.push_back((boxes[i].min[axis] + boxes[i].max[axis]) * 0.5f);
+            if (is_finite(mBoxes[i]))
+                mSizes.push_back((mBoxes[i].min[axis] + mBoxes[i].max[axis]) * 0.5f);
         mOrigin[axis] = median_of(mSizes) - 0.5f * mCellSize;
     }
     file_all();
@@ -123,6 +123,7 @@ void BroadPhase::move(std::size_t index, const collision::AABB& box)
         return;
     // Queries now take the box from the moved filings or the ones aside.
     mMovedBox[index] = 1;
+    mAnyMoved = true;
     const CellRange range = cells_of(box);
     if (too_wide(range)) {
         mAside[index] = true;
@@ -177,6 +178,7 @@ void BroadPhase::file_all()
 {
     forget_moves();
     mMovedBox.assign(mBoxes.size(), 0);
+    mAnyMoved = false;
     // Buckets outnumber the boxes, so few cells share one. Kept from frame to frame, so that a
     // steady frame allocates nothing.
     std::size_t buckets = 16;
@@ -262,9 +264,11 @@ void BroadPhase::query(const collision::AABB& box, std::vector<std::uint32_t>& f
     for_each_cell(range, [&](std::uint32_t bucket) {
         for (std::uint32_t entry = bucket_begin(bucket); entry < bucket_end(bucket); ++entry) {
             const Entry& filed = mEntries[entry];
-            if (overlaps(filed.bounds, box) && !mMovedBox[filed.box] && first_visit(filed.box))
+            if (overlaps(filed.bounds, box) && !(mAnyMoved && mMovedBox[filed.box]) && first_visit(filed.box))
                 found.push_back(filed.box);
         }
+        if (mMoved.empty())
+            return;
         for (std::uint32_t moved = mMovedFirst[bucket]; moved != none; moved = mMoved[moved].next) {
             const std::uint32_t index = mMoved[moved].box;
             if (first_visit(index) && overlaps(mBoxes[index], box))

@@ -30,8 +30,9 @@ inline bool overlaps(const collision::AABB& a, const collision::AABB& b)
 // in no particular order.
 class BroadPhase {
 public:
-    // Forgets everything and files boxes[i] under number i.
-    void build(const std::vector<collision::AABB>& boxes);
+    // Forgets everything and files boxes[i] under number i. Takes the boxes without a copy:
+    // `boxes` is left holding the memory of the former ones, to be filled anew.
+    void build(std::vector<collision::AABB>& boxes);
     // Makes room for `count` boxes, so that builds up to that many allocate nothing.
     void reserve(std::size_t count);
     // Files box number `index` anew (what it stands for moved); the old filing is dropped.
@@ -103,6 +104,7 @@ private:
     std::vector<std::uint32_t> mMovedFirst; // per bucket, its first in mMoved, or none
     std::vector<std::uint32_t> mMovedBuckets; // the buckets with moved filings
     std::vector<std::uint8_t> mMovedBox; // per box: 1 when its filings in mEntries are old
+    bool mAnyMoved = false; // some box was filed anew since the grid was
     // Per box: the query that last reported it.
     std::vector<std::uint32_t> mSeen;
     std::uint32_t mQuery = 0;

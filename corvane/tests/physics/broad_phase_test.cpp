@@ -48,7 +48,8 @@ TEST(BroadPhase, FindsEveryOverlapOnce)
     for (const int count : {40, 100, 300, 2000}) {
         const std::vector<collision::AABB> boxes = scattered_boxes(count, 2.5f * std::sqrt(static_cast<float>(count)));
         phy::detail::BroadPhase broad_phase;
-        broad_phase.build(boxes);
+        std::vector<collision::AABB> filed = boxes;
+        broad_phase.build(filed);
 
         Pairs reported;
         broad_phase.pairs(reported);
