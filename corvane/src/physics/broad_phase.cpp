@@ -213,7 +213,7 @@ void BroadPhase::file_all()
     }
     mEntries.resize(total);
     for (const Filing& filing : mFilings)
-        mEntries[mBucketEnd[filing.bucket]++] = {mBoxes[filing.box], filing.box};
+        mEntries[mBucketEnd[filing.bucket]++] = {filing.box};
 }
 
 void BroadPhase::forget_moves()
@@ -264,7 +264,8 @@ void BroadPhase::query(const collision::AABB& box, std::vector<std::uint32_t>& f
     for_each_cell(range, [&](std::uint32_t bucket) {
         for (std::uint32_t entry = bucket_begin(bucket); entry < bucket_end(bucket); ++entry) {
             const Entry& filed = mEntries[entry];
-            if (overlaps(filed.bounds, box) && !(mAnyMoved && mMovedBox[filed.box]) && first_visit(filed.box))
+            // A moved box's old filings are passed by: mBoxes holds where it is now.
+            if (!(mAnyMoved && mMovedBox[filed.box]) && overlaps(mBoxes[filed.box], box) && first_visit(filed.box))
                 found.push_back(filed.box);
         }
         if (mMoved.empty())
@@ -301,19 +302,18 @@ void BroadPhase::pairs(std::vector<std::pair<std::uint32_t, std::uint32_t>>& fou
         const std::uint32_t end = bucket_end(bucket);
         const std::uint32_t begin = bucket_begin(bucket);
         for (std::uint32_t p = begin; p < end; ++p) {
-            const Entry& one = mEntries[p];
-            const std::uint32_t a = one.box;
+            const std::uint32_t a = mEntries[p].box;
             // A box filed twice in a bucket (two of its cells share it) pairs once, from its first.
             if (p > begin && mEntries[p - 1].box == a)
                 continue;
+            const collision::AABB& one = mBoxes[a];
             for (std::uint32_t q = p + 1; q < end; ++q) {
-                const Entry& two = mEntries[q];
-                const std::uint32_t b = two.box;
-                if (b == a || mEntries[q - 1].box == b || !overlaps(one.bounds, two.bounds))
+                const std::uint32_t b = mEntries[q].box;
+                if (b == a || mEntries[q - 1].box == b || !overlaps(one, mBoxes[b]))
                     continue;
                 // Two boxes may share several cells: the pair belongs to the bucket of the cell of
                 // the corner where their overlap begins, a cell both are filed in.
-                const glm::vec3 corner = glm::max(one.bounds.min, two.bounds.min) - mOrigin;
+                const glm::vec3 corner = glm::max(one.min, mBoxes[b].min) - mOrigin;
                 if (bucket_of(cell_of(corner.x * inverse), cell_of(corner.y * inverse), cell_of(corner.z * inverse)) ==
                     bucket)
                     found.emplace_back(std::min(a, b), std::max(a, b));

@@ -20,8 +20,7 @@ inline bool overlaps(const collision::AABB& a, const collision::AABB& b)
 
 // Finds which of many boxes may overlap a box without testing every one: a uniform grid
 // whose cells are about twice the size of a typical box, hashed into buckets that each hold
-// their filings side by side (sorted by bucket when built), so a walk over a bucket reads
-// memory in order. Boxes far larger than a cell, and boxes that are not finite, are kept
+// their filings side by side (sorted by bucket when built). Boxes far larger than a cell, and boxes that are not finite, are kept
 // aside and reported to every query, as are all boxes to a query too large (or not finite)
 // for the grid. Boxes moved after the build are filed in lists of their own per bucket. A few
 // boxes are simply all tested, without a grid.
@@ -52,11 +51,10 @@ private:
         std::int32_t high[3];
         bool fits; // false: too many cells (or not finite) for the grid
     };
-    // One filing of a box in a cell, with the box as filed, so that a walk over a bucket reads
-    // nothing else. Cells of a bucket may differ (hashes collide); a box's filings in one
-    // bucket follow each other.
+    // One filing of a box in a cell: the box's number only, so that the grid of many boxes
+    // stays small enough for the processor's caches. Cells of a bucket may differ (hashes
+    // collide); a box's filings in one bucket follow each other.
     struct Entry {
-        collision::AABB bounds;
         std::uint32_t box;
     };
     // A filing of a moved box; a bucket's such filings form a list.
