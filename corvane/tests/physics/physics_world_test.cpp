@@ -251,7 +251,7 @@ TEST_F(Physics, ACrowdMovesAndHearsAsEachOfItsGroupsAlone)
     };
     // The group's bodies, its objects all heard by the journal.
     const auto group = [&](space::Space& into, int index, test::Journal& journal) {
-        const std::string tag = "." + std::to_string(index);
+        const std::string tag = std::string(".").append(std::to_string(index));
         const glm::vec3 at(6.0f * static_cast<float>(index % 8) - 21.0f, 0.0f, 6.0f * static_cast<float>(index / 8) - 21.0f);
         std::vector<core::GameObject*> bodies;
         journal.listen(add(into, "Crate" + tag, at + glm::vec3(0.0f, 0.5f, 0.0f), glm::vec3(1.0f), false));
@@ -291,7 +291,7 @@ TEST_F(Physics, ACrowdMovesAndHearsAsEachOfItsGroupsAlone)
             EXPECT_EQ(body_of(*crowd[index][i]).velocity(), body_of(*bodies[i]).velocity()) << bodies[i]->name();
         }
         // The crowd's lines heard by this group's objects, in their order.
-        const std::string tag = "." + std::to_string(index);
+        const std::string tag = std::string(".").append(std::to_string(index));
         std::vector<std::string> heard_here;
         for (const std::string& line : heard)
             if (line.substr(0, line.find(' ')).ends_with(tag))
