@@ -275,13 +275,14 @@ PhysicsWorld::Party PhysicsWorld::member_party(std::size_t member) const
 {
     Party party = mMemberParties[member];
     party.group = party.collider->collision_group();
+    party.listens = mMemberListens[member] != 0;
     return party;
 }
 
 PhysicsWorld::Party PhysicsWorld::party_of(collision::Collider& collider)
 {
     core::GameObject& owner = collider.owner();
-    return {&collider, &owner, root_of(owner), collider.collision_group(), collider.id(), owner.self()};
+    return {&collider, &owner, root_of(owner), collider.collision_group(), false, false, collider.id(), owner.self()};
 }
 
 void PhysicsWorld::refresh_listening()
@@ -321,11 +322,11 @@ void PhysicsWorld::gather_bodies_and_solids()
             }
             mSolidOfMember[member] = static_cast<std::ptrdiff_t>(mSolids.size());
             // The shape is read below, or in the step.
-            Solid& solid = mSolids.emplace_back(member_party(member), member, body, mMemberListens[member] != 0);
+            Solid& solid = mSolids.emplace_back(member_party(member), member, body);
             Near& near = mNear.emplace_back();
             near.group = solid.party.group;
             near.root = solid.party.root;
-            solid.settled = settled;
+            solid.party.settled = settled;
             if (settled)
                 read_shape(mSolids.size() - 1);
         }
@@ -344,7 +345,7 @@ void PhysicsWorld::gather_bodies_and_solids()
 
 PhysicsWorld::Solid& PhysicsWorld::read_loose(std::size_t member)
 {
-    Solid& loose = mLoose.emplace_back(member_party(member), member, -1, mMemberListens[member] != 0);
+    Solid& loose = mLoose.emplace_back(member_party(member), member, -1);
     std::construct_at(&loose.shape, mMembers[member]->world_shape());
     return loose;
 }
@@ -415,7 +416,7 @@ void PhysicsWorld::find_candidates(std::size_t solid_index, std::size_t from)
     }
     mBroadPhase->query(grown(mBroadPhase->box(solid_index), near_margin), mCandidates);
     // Two oriented boxes can be reported touching beyond what their bounds tell.
-    if (mSolids[solid_index].shape.kind == collision::Shape::Kind::oriented_box)
+    if (!mOriented.empty() && mSolids[solid_index].shape.kind == collision::Shape::Kind::oriented_box)
         mCandidates.insert(mCandidates.end(), mOriented.begin(), mOriented.end());
     std::erase_if(mCandidates, [from](std::uint32_t index) { return index < from; });
     std::sort(mCandidates.begin(), mCandidates.end());
@@ -453,12 +454,12 @@ void PhysicsWorld::step(float dt)
     mFiled.clear();
     mOriented.clear();
     for (std::size_t i = 0; i < mSolids.size(); ++i) {
-        if (i + member_lookahead < mSolids.size() && !mSolids[i + member_lookahead].settled) {
+        if (i + member_lookahead < mSolids.size() && !mSolids[i + member_lookahead].party.settled) {
             __builtin_prefetch(mSolids[i + member_lookahead].party.collider);
             __builtin_prefetch(mSolids[i + member_lookahead].party.owner);
         }
         const Solid& solid = mSolids[i];
-        if (!solid.settled)
+        if (!solid.party.settled)
             read_shape(i);
         mFiled.push_back(grown(bounds_of(solid.shape), filing_margin));
         if (solid.shape.kind == collision::Shape::Kind::oriented_box)
@@ -734,8 +735,8 @@ void PhysicsWorld::dispatch(bool shapes_from_step)
         found.record.first = a.collider;
         found.record.second = b.collider;
         found.started = false;
-        found.first_listens = one_seen.listens;
-        found.second_listens = two_seen.listens;
+        found.first_listens = a.listens;
+        found.second_listens = b.listens;
     }
 
     // This frame's pairs by key, met with last frame's contacts (also by key) in one walk: the

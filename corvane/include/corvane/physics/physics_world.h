@@ -95,6 +95,10 @@ private:
         core::GameObject* owner;
         const core::GameObject* root; // the owner's topmost ancestor, or the owner
         collision::CollisionGroupHandle group;
+        // Read anew for each step or dispatch, as the group is: whether its object had
+        // subscriptions when met, and whether nothing the step moves can move it.
+        bool listens = false;
+        bool settled = false;
         // What its contacts keep of it, read while it is at hand.
         std::uint64_t id;
         core::ObjectPtr self;
@@ -102,19 +106,17 @@ private:
     // A solid collider of this step, its shape kept current as bodies are pushed; or another
     // collider of a dispatch (then body is -1).
     struct Solid {
-        Solid(const Party& party, std::size_t member, std::ptrdiff_t body, bool listens)
-            : party(party), listens(listens), member(member), body(body)
+        Solid(const Party& party, std::size_t member, std::ptrdiff_t body)
+            : party(party), member(static_cast<std::uint32_t>(member)), body(static_cast<std::int32_t>(body))
         {
         }
 
-        // What a meeting reads comes first (the shape's box or sphere before its axes), so that
-        // a solid met anywhere in memory costs as few cache lines as can be.
+        // What a meeting reads comes first (the party, then the shape's box or sphere before its
+        // axes), so that a solid met anywhere in memory costs as few cache lines as can be.
         Party party;
-        bool listens; // its object had subscriptions when met
-        bool settled = false; // nothing the step moves can move it (read once, when gathered)
-        std::size_t member; // index into mMembers
-        std::ptrdiff_t body; // index into mBodies, or -1 when nothing moves its owner
         collision::Shape shape;
+        std::uint32_t member; // index into mMembers
+        std::int32_t body; // index into mBodies, or -1 when nothing moves its owner
     };
     // What a walk reads of every solid it may meet, kept apart so that the meetings it rules
     // out cost one small read: the solid's box and whom it meets.
@@ -147,7 +149,7 @@ private:
         PairKey key;
         ContactRecord record;
         bool started; // new since the last dispatch
-        bool first_listens; // as Solid::listens
+        bool first_listens; // as Party::listens
         bool second_listens;
     };
 
@@ -195,8 +197,8 @@ private:
 
     // Every collider of the space and the objects with bodies, as of mMembersVersion.
     std::vector<collision::Collider*> mMembers;
-    // Per member, what it brings to a meeting; all but the group stay until the structure
-    // changes (parenting counts), the group is read anew each time (see member_party).
+    // Per member, what it brings to a meeting; all but the group and the flags stay until the
+    // structure changes (parenting counts), those are read anew each time (see member_party).
     std::vector<Party> mMemberParties;
     // Per member, its index into mSolids in the last step, or why it was none (inactive, a ghost).
     std::vector<std::ptrdiff_t> mSolidOfMember;
