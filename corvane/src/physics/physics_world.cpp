@@ -161,38 +161,45 @@ struct Quiet {
     bool holds() const { return changes(Change::listening) == listening_seen; }
 };
 
-// Raises E on the first side's object; most objects listen to nothing.
+// Raises E on the first side's object, `receiver`; most objects listen to nothing. The object
+// is found through its handle, not through the collider: in a large scene the registry is at
+// hand more often than the colliders, which lie all over memory.
 template <class E>
-void deliver(collision::Collider& first, collision::Collider& second, const collision::Contact& contact, bool quiet)
+void deliver(const core::ObjectPtr& receiver, collision::Collider& first, collision::Collider& second,
+             const collision::Contact& contact, bool quiet)
 {
     if (quiet)
         return;
-    event::EventHandler& handler = first.owner().event_handler();
+    core::GameObject* object = receiver.get();
+    if (!object)
+        return;
+    event::EventHandler& handler = object->event_handler();
     if (handler.has_subscriptions())
         handler.handle(E(first, second, contact));
 }
 
-// Sends E to both sides, first to first; the contact's normal runs from first to second.
-template <class E>
-void deliver_both(collision::Collider& first, collision::Collider& second, const collision::Contact& contact,
-                  const Quiet& quiet = {})
+// Sends E to both sides of a contact's record, first to first; the contact's normal runs from
+// first to second.
+template <class E, class Record>
+void deliver_both(const Record& record, const Quiet& quiet = {})
 {
-    deliver<E>(first, second, contact, quiet.first && quiet.holds());
-    deliver<E>(second, first, mirrored(contact), quiet.second && quiet.holds());
+    deliver<E>(record.first_object, *record.first, *record.second, record.contact, quiet.first && quiet.holds());
+    deliver<E>(record.second_object, *record.second, *record.first, mirrored(record.contact),
+               quiet.second && quiet.holds());
 }
 
 // Like deliver_both, but stops once a handler has switched either side off; both_active(first,
 // second) tells.
-template <class E, class Active>
-void deliver_both_while_active(collision::Collider& first, collision::Collider& second,
-                               const collision::Contact& contact, const Quiet& quiet, const Active& both_active)
+template <class E, class Record, class Active>
+void deliver_both_while_active(const Record& record, const Quiet& quiet, const Active& both_active)
 {
-    if (!both_active(first, second))
+    if (!both_active(*record.first, *record.second))
         return;
-    deliver<E>(first, second, contact, quiet.first && quiet.holds());
-    if (!both_active(first, second))
+    deliver<E>(record.first_object, *record.first, *record.second, record.contact, quiet.first && quiet.holds());
+    if (!both_active(*record.first, *record.second))
         return;
-    deliver<E>(second, first, mirrored(contact), quiet.second && quiet.holds());
+    deliver<E>(record.second_object, *record.second, *record.first, mirrored(record.contact),
+               quiet.second && quiet.holds());
 }
 
 } // namespace
@@ -784,20 +791,17 @@ void PhysicsWorld::dispatch(bool shapes_from_step)
     };
     for (const ContactRecord& record : mEnding)
         if (record.first_object && record.second_object)
-            deliver_both<collision::CollisionEnded>(*record.first, *record.second, record.contact);
+            deliver_both<collision::CollisionEnded>(record);
 
     // By index: a handler that empties the space empties this list (see clear).
     for (std::size_t i = 0; i < found_pairs.size(); ++i) {
         const FoundPair& pair = found_pairs[i];
-        collision::Collider& first = *pair.record.first;
-        collision::Collider& second = *pair.record.second;
-        const collision::Contact& contact = pair.record.contact;
         const Quiet quiet{!pair.first_listens, !pair.second_listens, listening_seen};
         // Both sides hear of the start, so that each Ended has its Started; a handler that
         // switches a side off cuts the rest short, and the contact ends below.
         if (pair.started)
-            deliver_both<collision::CollisionStarted>(first, second, contact, quiet);
-        deliver_both_while_active<collision::CollisionPersisted>(first, second, contact, quiet, both_active);
+            deliver_both<collision::CollisionStarted>(pair.record, quiet);
+        deliver_both_while_active<collision::CollisionPersisted>(pair.record, quiet, both_active);
     }
 
     // Sides switched off or destroyed during this frame end their contacts now, while both
@@ -824,7 +828,7 @@ void PhysicsWorld::dispatch(bool shapes_from_step)
         for (const ContactRecord& record : mEnding) {
             ended = true;
             if (record.first_object && record.second_object)
-                deliver_both<collision::CollisionEnded>(*record.first, *record.second, record.contact);
+                deliver_both<collision::CollisionEnded>(record);
         }
     }
 }
