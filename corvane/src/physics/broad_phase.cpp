@@ -185,8 +185,10 @@ void BroadPhase::file_all()
     while (buckets < mBoxes.size() * 2)
         buckets *= 2;
     mBucketEnd.assign(buckets, 0);
-    if (mMovedFirst.size() != buckets)
-        mMovedFirst.assign(buckets, none);
+    // Only grown: the step's grid and the collision pass's differ in size, and the entries of
+    // buckets not in use stay empty.
+    if (mMovedFirst.size() < buckets)
+        mMovedFirst.resize(buckets, none);
     mFilings.clear();
     for (std::size_t i = 0; i < mBoxes.size(); ++i) {
         if (mAside[i])

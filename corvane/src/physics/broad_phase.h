@@ -99,7 +99,7 @@ private:
     std::vector<Filing> mFilings; // scratch of file_all
     // Boxes filed anew since the grid was; their old filings stay.
     std::vector<MovedEntry> mMoved;
-    std::vector<std::uint32_t> mMovedFirst; // per bucket, its first in mMoved, or none
+    std::vector<std::uint32_t> mMovedFirst; // per bucket (or more), its first in mMoved, or none
     std::vector<std::uint32_t> mMovedBuckets; // the buckets with moved filings
     std::vector<std::uint8_t> mMovedBox; // per box: 1 when its filings in mEntries are old
     bool mAnyMoved = false; // some box was filed anew since the grid was
