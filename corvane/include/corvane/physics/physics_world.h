@@ -219,7 +219,6 @@ private:
     std::vector<FoundPair> mFound;
     std::vector<std::pair<PairKey, std::size_t>> mFoundKeys; // with the index into mFound
     std::vector<FoundPair> mFoundByKey; // mFound in key order, when it was not
-
     std::vector<ContactRecord> mEnding;
     std::unique_ptr<detail::BroadPhase> mBroadPhase;
     std::vector<collision::AABB> mFiled;
