@@ -190,7 +190,7 @@ class HealthTest : public OnePlayerScene {
 protected:
     Sprite& heart(int index) const
     {
-        const std::string name = "H" + std::to_string(index + 1);
+        const std::string name = std::string("H").append(std::to_string(index + 1));
         const core::GameObject* hearts = object(PlayerStamina::FEEDBACK_NAME).find_child_by_name("H_Player1");
         return *hearts->find_child_by_name(name)->get<Sprite>();
     }

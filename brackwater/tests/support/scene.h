@@ -64,7 +64,7 @@ protected:
     {
         T* found = object(name).get<T>();
         if (!found)
-            throw std::runtime_error("\"" + std::string(name) + "\" has no " + T::TYPE.name());
+            throw std::runtime_error(std::string("\"").append(name).append("\" has no ").append(T::TYPE.name()));
         return *found;
     }
     PlayerParts player(std::string_view name) const { return player_parts(object(name)); }

@@ -144,7 +144,7 @@ TEST_F(EventHandlerTest, ListChangesDuringDeliveryTakeEffectSafely)
         t.log.clear();
         t.listeners.clear();
         for (int i = 0; i < 3; ++i)
-            t.subscribe(t.listener("l" + std::to_string(i)));
+            t.subscribe(t.listener(std::string("l").append(std::to_string(i))));
         bool acted = false;
         t.listeners[c.acting]->on_call = [&] {
             if (!acted) {
