@@ -793,9 +793,7 @@ void PhysicsWorld::dispatch(bool shapes_from_step)
         if (record.first_object && record.second_object)
             deliver_both<collision::CollisionEnded>(record);
 
-    // By index: a handler that empties the space empties this list (see clear).
-    for (std::size_t i = 0; i < found_pairs.size(); ++i) {
-        const FoundPair& pair = found_pairs[i];
+    for (const FoundPair& pair : found_pairs) {
         const Quiet quiet{!pair.first_listens, !pair.second_listens, listening_seen};
         // Both sides hear of the start, so that each Ended has its Started; a handler that
         // switches a side off cuts the rest short, and the contact ends below.
@@ -836,7 +834,6 @@ void PhysicsWorld::dispatch(bool shapes_from_step)
 void PhysicsWorld::clear()
 {
     mContacts.clear();
-    mFound.clear();
 }
 
 } // namespace phy
