@@ -15,7 +15,7 @@ std::unique_ptr<Base> Creator::create() const
     try {
         return std::unique_ptr<Base>(construct(memory));
     } catch (...) {
-        ::operator delete(memory);
+        deallocate(memory);
         throw;
     }
 }

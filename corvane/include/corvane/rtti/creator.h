@@ -16,7 +16,10 @@ public:
     virtual Base* construct(void* memory) const = 0;
     virtual Base* copy(void* memory, const Base& source) const = 0;
     virtual Base* move(void* memory, Base& source) const = 0;
+    // Memory for one object, from the class's own operator new when it has one; deallocate gives
+    // it back the same way.
     virtual void* allocate() const = 0;
+    virtual void deallocate(void* memory) const = 0;
 
     std::unique_ptr<Base> create() const;
 };
@@ -39,7 +42,20 @@ public:
     {
         return ::new (memory) T(std::move(static_cast<T&>(source)));
     }
-    void* allocate() const override { return ::operator new(sizeof(T)); }
+    void* allocate() const override
+    {
+        if constexpr (requires { T::operator new(sizeof(T)); })
+            return T::operator new(sizeof(T));
+        else
+            return ::operator new(sizeof(T));
+    }
+    void deallocate(void* memory) const override
+    {
+        if constexpr (requires { T::operator delete(memory, sizeof(T)); })
+            T::operator delete(memory, sizeof(T));
+        else
+            ::operator delete(memory);
+    }
 };
 
 } // namespace rtti
