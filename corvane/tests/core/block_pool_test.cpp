@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -113,9 +114,32 @@ TEST(BlockPool, AComponentThatFailsToConstructGivesItsMemoryBackToThePool)
     EXPECT_THROW(creator.create(), std::runtime_error);
     // The failed component took the block given back above and returned it to its class.
     void* next = creator.allocate();
-    if (BlockPool::shared().reuses())
+    if (BlockPool::shared().reuses()) {
         EXPECT_EQ(next, block);
+    }
     creator.deallocate(next);
+}
+
+// A component with data that wants more than the heap's usual alignment.
+class OverAligned : public core::Component {
+public:
+    RTTI_DECLARE_TYPE(OverAligned)
+    alignas(64) float lanes[16];
+};
+inline const rtti::Type OverAligned::TYPE{"OverAligned", rtti::Type::Tag<OverAligned>{}, &core::Component::TYPE};
+
+TEST(BlockPool, AnOverAlignedComponentMadeFromDataIsAlignedAndGoesBackAsItCame)
+{
+    // Several, so that one aligned by chance does not hide the fault.
+    std::vector<std::unique_ptr<rtti::Base>> made;
+    for (int i = 0; i < 8; ++i) {
+        made.push_back(OverAligned::TYPE.creator()->create());
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(static_cast<OverAligned*>(made.back().get())) % 64, 0u) << i;
+    }
+    made.clear();
+    void* memory = OverAligned::TYPE.creator()->allocate();
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(memory) % 64, 0u);
+    OverAligned::TYPE.creator()->deallocate(memory);
 }
 
 } // namespace

@@ -42,20 +42,38 @@ public:
     {
         return ::new (memory) T(std::move(static_cast<T&>(source)));
     }
+    // As a new-expression and a delete of T would: the class's own operators when it has them,
+    // the aligned forms for a class that wants more than the heap's usual alignment.
     void* allocate() const override
     {
-        if constexpr (requires { T::operator new(sizeof(T)); })
+        if constexpr (over_aligned) {
+            if constexpr (requires { T::operator new(sizeof(T), alignment); })
+                return T::operator new(sizeof(T), alignment);
+            else
+                return ::operator new(sizeof(T), alignment);
+        } else if constexpr (requires { T::operator new(sizeof(T)); }) {
             return T::operator new(sizeof(T));
-        else
+        } else {
             return ::operator new(sizeof(T));
+        }
     }
     void deallocate(void* memory) const override
     {
-        if constexpr (requires { T::operator delete(memory, sizeof(T)); })
+        if constexpr (over_aligned) {
+            if constexpr (requires { T::operator delete(memory, sizeof(T), alignment); })
+                T::operator delete(memory, sizeof(T), alignment);
+            else
+                ::operator delete(memory, alignment);
+        } else if constexpr (requires { T::operator delete(memory, sizeof(T)); }) {
             T::operator delete(memory, sizeof(T));
-        else
+        } else {
             ::operator delete(memory);
+        }
     }
+
+private:
+    static constexpr bool over_aligned = alignof(T) > __STDCPP_DEFAULT_NEW_ALIGNMENT__;
+    static constexpr std::align_val_t alignment{alignof(T)};
 };
 
 } // namespace rtti
