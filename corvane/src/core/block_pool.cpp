@@ -48,8 +48,13 @@ void* BlockPool::allocate(std::size_t size)
         if (blocks.next && blocks.slab + 1 < blocks.slabs.size()) {
             ++blocks.slab;
         } else {
-            blocks.slabs.reserve(blocks.slabs.size() + 1);
-            blocks.slabs.push_back(static_cast<std::byte*>(::operator new(slab_bytes)));
+            auto* slab = static_cast<std::byte*>(::operator new(slab_bytes));
+            try {
+                blocks.slabs.push_back(slab);
+            } catch (...) {
+                ::operator delete(slab);
+                throw;
+            }
             blocks.slab = blocks.slabs.size() - 1;
         }
         blocks.next = blocks.slabs[blocks.slab];
