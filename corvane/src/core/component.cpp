@@ -1,6 +1,5 @@
 #include <corvane/core/component.h>
 
-#include <corvane/core/block_pool.h>
 #include <corvane/core/game_object.h>
 #include <corvane/space/space.h>
 
@@ -12,16 +11,6 @@
 namespace core {
 
 const rtti::Type Component::TYPE{"Component", typeid(Component), nullptr};
-
-void* Component::operator new(std::size_t size)
-{
-    return detail::BlockPool::shared().allocate(size);
-}
-
-void Component::operator delete(void* memory, std::size_t size) noexcept
-{
-    detail::BlockPool::shared().free(memory, size);
-}
 
 void Component::update()
 {

@@ -1,6 +1,5 @@
 #include <corvane/core/game_object.h>
 
-#include <corvane/core/block_pool.h>
 #include <corvane/event/event_handler.h>
 #include <corvane/interpolation/action_queue.h>
 #include <corvane/property/traits.h>
@@ -12,16 +11,6 @@
 #include <stdexcept>
 
 namespace core {
-
-void* GameObject::operator new(std::size_t size)
-{
-    return detail::BlockPool::shared().allocate(size);
-}
-
-void GameObject::operator delete(void* memory, std::size_t size) noexcept
-{
-    detail::BlockPool::shared().free(memory, size);
-}
 
 GameObject::GameObject(space::Space& space, std::string name)
     : mSpace(&space), mEventHandler(this), mName(std::move(name))

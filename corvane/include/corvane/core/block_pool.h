@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <new>
 #include <vector>
 
 namespace core::detail {
@@ -53,6 +54,18 @@ private:
 
     bool mReuse;
     std::array<SizeClass, largest_block / class_bytes> mClasses;
+};
+
+// A base that gives a class the shared pool's operators new and delete, so that its objects lie
+// together in memory. Over-aligned classes use the heap.
+struct Pooled {
+    static void* operator new(std::size_t size) { return BlockPool::shared().allocate(size); }
+    static void operator delete(void* memory, std::size_t size) noexcept { BlockPool::shared().free(memory, size); }
+    static void* operator new(std::size_t size, std::align_val_t alignment) { return ::operator new(size, alignment); }
+    static void operator delete(void* memory, std::size_t size, std::align_val_t alignment) noexcept
+    {
+        ::operator delete(memory, size, alignment);
+    }
 };
 
 } // namespace core::detail

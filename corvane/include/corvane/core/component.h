@@ -1,10 +1,8 @@
 #pragma once
 
+#include <corvane/core/block_pool.h>
 #include <corvane/property/serializable.h>
 #include <corvane/rtti/type.h>
-
-#include <cstddef>
-#include <new>
 
 namespace space {
 class Space;
@@ -16,20 +14,10 @@ namespace core {
 class GameObject;
 
 // Behaviour attached to a game object; the engine drives it through these operations.
-class CORVANE_API Component : public rtti::Base, public property::Serializable {
+class CORVANE_API Component : public rtti::Base, public property::Serializable, public detail::Pooled {
 public:
     static const rtti::Type TYPE;
     const rtti::Type& type() const override { return TYPE; }
-
-    // From the engine's block pool, so that a scene's components lie together in memory. Over-aligned
-    // types use the heap.
-    static void* operator new(std::size_t size);
-    static void operator delete(void* memory, std::size_t size) noexcept;
-    static void* operator new(std::size_t size, std::align_val_t alignment) { return ::operator new(size, alignment); }
-    static void operator delete(void* memory, std::size_t size, std::align_val_t alignment) noexcept
-    {
-        ::operator delete(memory, size, alignment);
-    }
 
     // Once, after every object of a level (or of an archetype) exists.
     virtual void initialize() {}

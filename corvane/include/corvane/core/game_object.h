@@ -6,10 +6,8 @@
 
 #include <lintel/math/transform.h>
 
-#include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <new>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,22 +23,12 @@ namespace core {
 
 // A named thing in a space: a local transform, a parent, children, components, an event
 // handler and action queues. Owned by its space; reach it through ObjectPtr when it may vanish.
-class CORVANE_API GameObject {
+class CORVANE_API GameObject : public detail::Pooled {
 public:
     GameObject(space::Space& space, std::string name);
     ~GameObject();
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
-
-    // From the engine's block pool, so that a scene's objects lie together in memory. Over-aligned
-    // types use the heap.
-    static void* operator new(std::size_t size);
-    static void operator delete(void* memory, std::size_t size) noexcept;
-    static void* operator new(std::size_t size, std::align_val_t alignment) { return ::operator new(size, alignment); }
-    static void operator delete(void* memory, std::size_t size, std::align_val_t alignment) noexcept
-    {
-        ::operator delete(memory, size, alignment);
-    }
 
     const std::string& name() const { return mName; }
     void set_name(std::string name) { mName = std::move(name); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <corvane/core/block_pool.h>
 #include <corvane/event/event.h>
 
 #include <cstddef>
@@ -8,15 +9,11 @@
 
 namespace event {
 
-// One subscription: something callable with an event of one type.
-class CORVANE_API HandlerFunction {
+// One subscription: something callable with an event of one type. States subscribe on entry and
+// leave on exit, again and again: the memory of a subscription that ends serves the next one.
+class CORVANE_API HandlerFunction : public core::detail::Pooled {
 public:
     virtual ~HandlerFunction() = default;
-
-    // States subscribe on entry and leave on exit, again and again: the memory of a subscription
-    // that ends is kept for the next one instead of going back to the heap.
-    static void* operator new(std::size_t size);
-    static void operator delete(void* memory, std::size_t size);
 
     // Runs the subscription with an event of the handled type.
     virtual void call(const Event& event) = 0;
