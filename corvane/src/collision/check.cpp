@@ -1,5 +1,6 @@
 #include <corvane/collision/check.h>
 
+#include "magnitude.h"
 #include "oriented_box_check.h"
 
 #include <glm/common.hpp>
@@ -15,19 +16,25 @@ constexpr int axis_order[3] = {1, 0, 2};
 bool box_vs_box(const Shape& a, const Shape& b, Contact& contact)
 {
     const glm::vec3 distance = b.centre - a.centre;
-    const glm::vec3 overlap = a.half_extents + b.half_extents - glm::abs(distance);
-    for (int axis = 0; axis < 3; ++axis)
-        if (overlap[axis] < -contact_tolerance)
-            return false;
+    // Compared only; the depth along the shallowest axis is taken exactly below.
+    const glm::vec3 overlap = a.half_extents + b.half_extents - detail::magnitudes_to_compare(distance);
+    // One test, not one per axis: which axis parts two boxes cannot be foretold in a large scene.
+    if ((overlap.x < -contact_tolerance) | (overlap.y < -contact_tolerance) | (overlap.z < -contact_tolerance))
+        return false;
 
-    int shallowest = axis_order[0];
-    for (int axis : axis_order)
-        if (overlap[axis] < overlap[shallowest])
-            shallowest = axis;
+    // The shallowest axis, ties going to the earlier in axis_order, found by sums rather than
+    // branches, for the same reason.
+    static_assert(axis_order[0] == 1 && axis_order[1] == 0 && axis_order[2] == 2);
+    const bool x_shallower = overlap.x < overlap.y;
+    const float shallower = x_shallower ? overlap.x : overlap.y;
+    int shallowest = 1 - static_cast<int>(x_shallower);
+    const bool z_shallower = overlap.z < shallower;
+    shallowest += (2 - shallowest) * static_cast<int>(z_shallower);
 
     contact.normal = glm::vec3(0.0f);
-    contact.normal[shallowest] = distance[shallowest] < 0.0f ? -1.0f : 1.0f;
-    contact.penetration = glm::max(overlap[shallowest], 0.0f);
+    contact.normal[shallowest] = 1.0f - 2.0f * static_cast<float>(distance[shallowest] < 0.0f);
+    contact.penetration =
+        glm::max(a.half_extents[shallowest] + b.half_extents[shallowest] - detail::magnitude(distance[shallowest]), 0.0f);
     const glm::vec3 low = glm::max(a.centre - a.half_extents, b.centre - b.half_extents);
     const glm::vec3 high = glm::min(a.centre + a.half_extents, b.centre + b.half_extents);
     contact.point = (low + high) * 0.5f;

@@ -1,6 +1,7 @@
 #include "broad_phase.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include <glm/common.hpp>
@@ -49,7 +50,7 @@ std::int32_t cell_of(float scaled)
 {
     const float clamped = std::clamp(scaled, -max_cell, max_cell);
     const auto truncated = static_cast<std::int32_t>(clamped);
-    return clamped < static_cast<float>(truncated) ? truncated - 1 : truncated;
+    return truncated - static_cast<std::int32_t>(clamped < static_cast<float>(truncated));
 }
 
 std::size_t hash(std::int32_t x, std::int32_t y, std::int32_t z)
@@ -71,6 +72,7 @@ void BroadPhase::build(std::vector<collision::AABB>& boxes)
     mEntries.clear();
     forget_moves();
     mSeen.assign(count, 0);
+    mTaken.resize(count + 1);
     mQuery = 0;
     mUnfiled = count <= max_unfiled;
     if (mUnfiled) {
@@ -108,6 +110,10 @@ void BroadPhase::reserve(std::size_t count)
     mAside.reserve(count);
     mAsideList.reserve(count);
     mSeen.reserve(count);
+    mTaken.reserve(count + 1);
+    mLowCell.reserve(count);
+    mCrowded.reserve(count * filings_per_box);
+    mPairsTaken.reserve(count * filings_per_box);
     mMovedBox.reserve(count);
     mSizes.reserve(std::min(count, median_sample + 1));
     mEntries.reserve(count * filings_per_box);
@@ -190,6 +196,7 @@ void BroadPhase::file_all()
     if (mMovedFirst.size() < buckets)
         mMovedFirst.resize(buckets, none);
     mFilings.clear();
+    mLowCell.resize(mBoxes.size());
     for (std::size_t i = 0; i < mBoxes.size(); ++i) {
         if (mAside[i])
             continue;
@@ -200,18 +207,26 @@ void BroadPhase::file_all()
             mAsideList.push_back(index);
             continue;
         }
+        for (int axis = 0; axis < 3; ++axis)
+            mLowCell[i][axis] = range.low[axis];
         for_each_cell(range, [&](std::uint32_t bucket) {
             ++mBucketEnd[bucket];
             mFilings.push_back({bucket, index});
         });
     }
     // Counting sort: each bucket's filings in the order of the boxes, buckets one after another
-    // (so a box's filings in one bucket follow each other).
+    // (so a box's filings in one bucket follow each other). The buckets where pairs may be are
+    // listed on the way, without a branch for each.
+    if (mCrowded.size() < buckets + 1)
+        mCrowded.resize(buckets + 1);
+    mCrowdedCount = 0;
     std::uint32_t total = 0;
-    for (std::uint32_t& end : mBucketEnd) {
-        const std::uint32_t size = end;
-        end = total;
+    for (std::uint32_t bucket = 0; bucket < buckets; ++bucket) {
+        const std::uint32_t size = mBucketEnd[bucket];
+        mBucketEnd[bucket] = total;
         total += size;
+        mCrowded[mCrowdedCount] = bucket;
+        mCrowdedCount += size >= 2;
     }
     mEntries.resize(total);
     for (const Filing& filing : mFilings)
@@ -263,12 +278,19 @@ void BroadPhase::query(const collision::AABB& box, std::vector<std::uint32_t>& f
                 found.push_back(index);
         return;
     }
+    // Each filing is taken or not without a branch: in a large scene which ones a query takes
+    // cannot be foretold.
+    std::size_t taken = 0;
     for_each_cell(range, [&](std::uint32_t bucket) {
-        for (std::uint32_t entry = bucket_begin(bucket); entry < bucket_end(bucket); ++entry) {
-            const Entry& filed = mEntries[entry];
+        const std::uint32_t end = bucket_end(bucket);
+        for (std::uint32_t entry = bucket_begin(bucket); entry < end; ++entry) {
+            const std::uint32_t index = mEntries[entry].box;
             // A moved box's old filings are passed by: mBoxes holds where it is now.
-            if (!(mAnyMoved && mMovedBox[filed.box]) && overlaps(mBoxes[filed.box], box) && first_visit(filed.box))
-                found.push_back(filed.box);
+            const std::uint32_t seen = mSeen[index];
+            const bool take = !(mAnyMoved & (mMovedBox[index] != 0)) & overlaps(mBoxes[index], box) & (seen != mQuery);
+            mSeen[index] = seen ^ ((seen ^ mQuery) & (0u - static_cast<std::uint32_t>(take)));
+            mTaken[taken] = index;
+            taken += take;
         }
         if (mMoved.empty())
             return;
@@ -278,6 +300,7 @@ void BroadPhase::query(const collision::AABB& box, std::vector<std::uint32_t>& f
                 found.push_back(index);
         }
     });
+    found.insert(found.end(), mTaken.begin(), mTaken.begin() + static_cast<std::ptrdiff_t>(taken));
 }
 
 } // namespace phy::detail
@@ -299,29 +322,43 @@ void BroadPhase::pairs(std::vector<std::pair<std::uint32_t, std::uint32_t>>& fou
         for (std::uint32_t b = 0; b < count; ++b)
             if (b != a && !(mAside[b] && b < a))
                 found.emplace_back(std::min(a, b), std::max(a, b));
-    const float inverse = 1.0f / mCellSize;
-    for (std::uint32_t bucket = 0; bucket < mBucketEnd.size(); ++bucket) {
+    // Each pair is taken or not without a branch, as in a query.
+    std::size_t taken = 0;
+    for (std::size_t crowded = 0; crowded < mCrowdedCount; ++crowded) {
+        const std::uint32_t bucket = mCrowded[crowded];
         const std::uint32_t end = bucket_end(bucket);
         const std::uint32_t begin = bucket_begin(bucket);
-        for (std::uint32_t p = begin; p < end; ++p) {
+        const std::size_t room = taken + static_cast<std::size_t>(end - begin) * (end - begin - 1) / 2;
+        if (mPairsTaken.size() < room)
+            mPairsTaken.resize(std::max(room, mPairsTaken.capacity()));
+        // The bucket's pairs (p, q), p < q, in one loop: the lengths of a loop per p could not
+        // be foretold.
+        const std::size_t count_here = room - taken;
+        std::uint32_t p = begin;
+        std::uint32_t q = begin + 1;
+        for (std::size_t n = 0; n < count_here; ++n) {
             const std::uint32_t a = mEntries[p].box;
+            const std::uint32_t b = mEntries[q].box;
             // A box filed twice in a bucket (two of its cells share it) pairs once, from its first.
-            if (p > begin && mEntries[p - 1].box == a)
-                continue;
-            const collision::AABB& one = mBoxes[a];
-            for (std::uint32_t q = p + 1; q < end; ++q) {
-                const std::uint32_t b = mEntries[q].box;
-                if (b == a || mEntries[q - 1].box == b || !overlaps(one, mBoxes[b]))
-                    continue;
-                // Two boxes may share several cells: the pair belongs to the bucket of the cell of
-                // the corner where their overlap begins, a cell both are filed in.
-                const glm::vec3 corner = glm::max(one.min, mBoxes[b].min) - mOrigin;
-                if (bucket_of(cell_of(corner.x * inverse), cell_of(corner.y * inverse), cell_of(corner.z * inverse)) ==
-                    bucket)
-                    found.emplace_back(std::min(a, b), std::max(a, b));
-            }
+            const bool first_of_a = (p == begin) | (mEntries[p - static_cast<std::uint32_t>(p > begin)].box != a);
+            // Two boxes may share several cells: the pair belongs to the bucket of the cell of
+            // the corner where their overlap begins, a cell both are filed in. That cell is
+            // the larger of their first cells along each axis, as cells grow with places.
+            const std::array<std::int32_t, 3>& low = mLowCell[a];
+            const std::array<std::int32_t, 3>& other_low = mLowCell[b];
+            const bool own = bucket_of(std::max(low[0], other_low[0]), std::max(low[1], other_low[1]),
+                                       std::max(low[2], other_low[2])) == bucket;
+            const bool take = first_of_a & (b != a) & (mEntries[q - 1].box != b) & overlaps(mBoxes[a], mBoxes[b]) & own;
+            mPairsTaken[taken] = {std::min(a, b), std::max(a, b)};
+            taken += take;
+            // On to (p, q + 1), or to (p + 1, p + 2) past the end.
+            const std::uint32_t next_q = q + 1;
+            const auto next_p = static_cast<std::uint32_t>(next_q == end);
+            p += next_p;
+            q = next_q + next_p * (p + 1 - next_q);
         }
     }
+    found.insert(found.end(), mPairsTaken.begin(), mPairsTaken.begin() + static_cast<std::ptrdiff_t>(taken));
 }
 
 } // namespace phy::detail

@@ -4,6 +4,11 @@
 
 #include <glm/vec3.hpp>
 
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
+
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -14,8 +19,25 @@ namespace phy::detail {
 // True when the boxes share a point (faces touching count).
 inline bool overlaps(const collision::AABB& a, const collision::AABB& b)
 {
-    return !(a.max.x < b.min.x || b.max.x < a.min.x || a.max.y < b.min.y || b.max.y < a.min.y ||
-             a.max.z < b.min.z || b.max.z < a.min.z);
+#if defined(__SSE2__)
+    // Both boxes' sides in two compares of four lanes, without a branch for each side: in a
+    // large scene which side parts two boxes cannot be foretold. The loads stay within each
+    // box: [min.x, min.y, min.z, max.x] and [min.z, max.x, max.y, max.z].
+    static_assert(sizeof(collision::AABB) == 6 * sizeof(float));
+    const __m128 a_low = _mm_loadu_ps(&a.min.x);
+    const __m128 a_high = _mm_loadu_ps(&a.min.z);
+    const __m128 b_low = _mm_loadu_ps(&b.min.x);
+    const __m128 b_high = _mm_loadu_ps(&b.min.z);
+    // Lanes 1 to 3: a.max is not below b.min, then b.max is not below a.min.
+    const __m128 b_min_under_a_max = _mm_shuffle_ps(b_low, b_low, _MM_SHUFFLE(2, 1, 0, 0));
+    const __m128 a_min_under_b_max = _mm_shuffle_ps(a_low, a_low, _MM_SHUFFLE(2, 1, 0, 0));
+    const int a_reaches = _mm_movemask_ps(_mm_cmpnlt_ps(a_high, b_min_under_a_max));
+    const int b_reaches = _mm_movemask_ps(_mm_cmpnlt_ps(b_high, a_min_under_b_max));
+    return (a_reaches & b_reaches & 0b1110) == 0b1110;
+#else
+    return !((a.max.x < b.min.x) | (b.max.x < a.min.x) | (a.max.y < b.min.y) | (b.max.y < a.min.y) |
+             (a.max.z < b.min.z) | (b.max.z < a.min.z));
+#endif
 }
 
 // Finds which of many boxes may overlap a box without testing every one: a uniform grid
@@ -74,13 +96,28 @@ private:
     void forget_moves();
     std::uint32_t bucket_of(std::int32_t x, std::int32_t y, std::int32_t z) const;
     // Calls visit(bucket) with the bucket of every cell of a range.
+    // One loop whose cell steps on without a branch: the lengths of three nested loops over a
+    // few cells each cannot be foretold in a large scene.
     template <class Visit>
     void for_each_cell(const CellRange& range, Visit&& visit) const
     {
-        for (std::int32_t x = range.low[0]; x <= range.high[0]; ++x)
-            for (std::int32_t y = range.low[1]; y <= range.high[1]; ++y)
-                for (std::int32_t z = range.low[2]; z <= range.high[2]; ++z)
-                    visit(bucket_of(x, y, z));
+        const std::int64_t cells = (static_cast<std::int64_t>(range.high[0]) - range.low[0] + 1) *
+                                   (static_cast<std::int64_t>(range.high[1]) - range.low[1] + 1) *
+                                   (static_cast<std::int64_t>(range.high[2]) - range.low[2] + 1);
+        const std::int32_t rows = range.high[1] - range.low[1] + 1;
+        const std::int32_t row = range.high[2] - range.low[2] + 1;
+        std::int32_t x = range.low[0];
+        std::int32_t y = range.low[1];
+        std::int32_t z = range.low[2];
+        for (std::int64_t cell = 0; cell < cells; ++cell) {
+            visit(bucket_of(x, y, z));
+            // Sums rather than choices, which the compiler would make branches.
+            const auto next_row = static_cast<std::int32_t>(z == range.high[2]);
+            const std::int32_t next_layer = next_row & static_cast<std::int32_t>(y == range.high[1]);
+            z += 1 - next_row * row;
+            y += next_row - next_layer * rows;
+            x += next_layer;
+        }
     }
     // The filings of a bucket, mEntries[begin, end).
     std::uint32_t bucket_begin(std::uint32_t bucket) const { return bucket ? mBucketEnd[bucket - 1] : 0; }
@@ -105,6 +142,14 @@ private:
     bool mAnyMoved = false; // some box was filed anew since the grid was
     // Per box: the query that last reported it.
     std::vector<std::uint32_t> mSeen;
+    // Scratch of a query, one longer than the boxes: every filing looked at is written at the
+    // end of the ones taken, which then count it or not.
+    std::vector<std::uint32_t> mTaken;
+    // Scratch of pairs, the same way; grown to hold every pair of the bucket at hand.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> mPairsTaken;
+    std::vector<std::array<std::int32_t, 3>> mLowCell; // per filed box: its first cell along each axis
+    std::vector<std::uint32_t> mCrowded; // buckets of two filings or more, one longer than their count
+    std::size_t mCrowdedCount = 0;
     std::uint32_t mQuery = 0;
     std::vector<float> mSizes; // scratch of build
 };

@@ -9,6 +9,7 @@
 #include <corvane/physics/rigid_body.h>
 #include <corvane/space/space.h>
 
+#include "../collision/magnitude.h"
 #include "../core/object_registry.h"
 #include "broad_phase.h"
 
@@ -108,14 +109,16 @@ bool boxes_apart(const S& a, const S& b)
     if (a.kind != collision::Shape::Kind::box || b.kind != collision::Shape::Kind::box)
         return false;
     const glm::vec3 distance = b.centre - a.centre;
-    const glm::vec3 overlap = a.half_extents + b.half_extents - glm::abs(distance);
-    return overlap.x <= 0.0f || overlap.y <= 0.0f || overlap.z <= 0.0f;
+    const glm::vec3 overlap = a.half_extents + b.half_extents - collision::detail::magnitudes_to_compare(distance);
+    return (overlap.x <= 0.0f) | (overlap.y <= 0.0f) | (overlap.z <= 0.0f);
 }
 
 // Bounds grown by a margin, plus a little more far from the origin, where rounding is coarser.
 inline collision::AABB grown(const collision::AABB& box, float margin)
 {
-    const glm::vec3 far = glm::max(glm::abs(box.min), glm::abs(box.max));
+    // The sign of a zero or a NaN is lost here; margin plus it comes out the same.
+    const glm::vec3 far =
+        glm::max(collision::detail::magnitudes_to_compare(box.min), collision::detail::magnitudes_to_compare(box.max));
     const float magnitude = std::max(std::max(far.x, far.y), far.z);
     const float reach = margin + 1e-5f * magnitude;
     collision::AABB result;
@@ -425,7 +428,14 @@ void PhysicsWorld::find_candidates(std::size_t solid_index, std::size_t from)
     // Two oriented boxes can be reported touching beyond what their bounds tell.
     if (!mOriented.empty() && mSolids[solid_index].shape.kind == collision::Shape::Kind::oriented_box)
         mCandidates.insert(mCandidates.end(), mOriented.begin(), mOriented.end());
-    std::erase_if(mCandidates, [from](std::uint32_t index) { return index < from; });
+    // A solid never meets itself, nor those before `from`. Kept or not without a branch: which
+    // ones cannot be foretold.
+    std::size_t kept_count = 0;
+    for (const std::uint32_t index : mCandidates) {
+        mCandidates[kept_count] = index;
+        kept_count += (index >= from) & (index != solid_index);
+    }
+    mCandidates.resize(kept_count);
     std::sort(mCandidates.begin(), mCandidates.end());
     mCandidates.erase(std::unique(mCandidates.begin(), mCandidates.end()), mCandidates.end());
     if (from == 0) {
@@ -502,9 +512,6 @@ void PhysicsWorld::step(float dt)
                     }
                     const std::size_t other_index = mCandidates[next++];
                     after = other_index + 1;
-                    // A solid never meets itself.
-                    if (other_index == own_index)
-                        continue;
                     const Near& own_near = mNear[own_index];
                     const Near& other_near = mNear[other_index];
                     if (boxes_apart(own_near, other_near))

@@ -41,6 +41,35 @@ Pairs overlapping_pairs(const std::vector<collision::AABB>& boxes)
     return expected;
 }
 
+// Boxes overlap when they share a point, and each of the six sides alone can part them.
+TEST(BroadPhase, BoxesOverlapWhenTheyShareAPoint)
+{
+    const collision::AABB unit = collision::AABB::from_corners(glm::vec3(0.0f), glm::vec3(1.0f));
+    const auto shifted = [&unit](const glm::vec3& by) { return collision::AABB::from_corners(unit.min + by, unit.max + by); };
+    struct Case {
+        const char* name;
+        collision::AABB other;
+        bool overlapping;
+    };
+    const Case cases[] = {
+        {"the same box", unit, true},
+        {"inside", collision::AABB::from_corners(glm::vec3(0.25f), glm::vec3(0.75f)), true},
+        {"overlapping a corner", shifted(glm::vec3(0.5f)), true},
+        {"touching a face", shifted({1.0f, 0.0f, 0.0f}), true},
+        {"touching an edge", shifted({0.0f, -1.0f, 1.0f}), true},
+        {"apart along +x", shifted({1.01f, 0.0f, 0.0f}), false},
+        {"apart along -x", shifted({-1.01f, 0.0f, 0.0f}), false},
+        {"apart along +y", shifted({0.0f, 1.01f, 0.0f}), false},
+        {"apart along -y", shifted({0.0f, -1.01f, 0.0f}), false},
+        {"apart along +z", shifted({0.5f, 0.5f, 1.01f}), false},
+        {"apart along -z", shifted({-0.5f, -0.5f, -1.01f}), false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(phy::detail::overlaps(unit, c.other), c.overlapping) << c.name;
+        EXPECT_EQ(phy::detail::overlaps(c.other, unit), c.overlapping) << c.name << ", the other way";
+    }
+}
+
 // Whatever the number of boxes (all tested, or filed in the grid), every overlapping pair is
 // reported exactly once, and a query finds every box it overlaps, once.
 TEST(BroadPhase, FindsEveryOverlapOnce)
@@ -66,6 +95,34 @@ TEST(BroadPhase, FindsEveryOverlapOnce)
                 EXPECT_TRUE(!phy::detail::overlaps(boxes[i], boxes[j]) || once.contains(j))
                     << "box " << i << " misses " << j << " of " << count;
         }
+    }
+}
+
+// Boxes filed anew after the build are found where they are now, never where they were, and
+// once, as the others are.
+TEST(BroadPhase, QueriesFindMovedBoxesWhereTheyAreNow)
+{
+    const int count = 300;
+    std::vector<collision::AABB> boxes = scattered_boxes(count, 2.5f * std::sqrt(static_cast<float>(count)));
+    phy::detail::BroadPhase broad_phase;
+    std::vector<collision::AABB> filed = boxes;
+    broad_phase.build(filed);
+    for (std::size_t i = 0; i < boxes.size(); i += 7) {
+        const glm::vec3 by(3.0f, 0.0f, -2.0f);
+        boxes[i] = collision::AABB::from_corners(boxes[i].min + by, boxes[i].max + by);
+        broad_phase.move(i, boxes[i]);
+    }
+    for (std::size_t i = 0; i < boxes.size(); i += 3) {
+        std::vector<std::uint32_t> found;
+        broad_phase.query(boxes[i], found);
+        std::sort(found.begin(), found.end());
+        EXPECT_TRUE(std::adjacent_find(found.begin(), found.end()) == found.end()) << "box " << i;
+        std::erase_if(found, [&](std::uint32_t j) { return !phy::detail::overlaps(boxes[i], boxes[j]); });
+        std::vector<std::uint32_t> expected;
+        for (std::uint32_t j = 0; j < boxes.size(); ++j)
+            if (phy::detail::overlaps(boxes[i], boxes[j]))
+                expected.push_back(j);
+        EXPECT_EQ(found, expected) << "box " << i;
     }
 }
 

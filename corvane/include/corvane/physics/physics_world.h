@@ -168,7 +168,9 @@ private:
     void dispatch(bool shapes_from_step);
     const Solid& of(const Participant& participant) const
     {
-        return participant.loose ? mLoose[participant.index] : mSolids[participant.index];
+        // Picked by index, not by a branch: loose and solid participants alternate at random.
+        const Solid* const lists[2] = {mSolids.data(), mLoose.data()};
+        return lists[participant.loose][participant.index];
     }
     // The participants' near pairs in their order, into mNearPairs: through the broad phase, or
     // by looking at every pair.
@@ -184,7 +186,8 @@ private:
     void read_shape(std::size_t solid_index);
     // Re-reads one solid's shape, filing it anew when it left its filing.
     void refresh_shape(std::size_t solid_index);
-    // The solids from index `from` on that may touch a solid, in index order, into mCandidates.
+    // The solids from index `from` on that may touch a solid, in index order, into mCandidates;
+    // never the solid itself.
     void find_candidates(std::size_t solid_index, std::size_t from);
     // True when a solid's last walk pushed nothing and neither it nor any of mCandidates has
     // changed shape since: walking again would find the same, nothing.
