@@ -17,6 +17,7 @@
 #include <glm/geometric.hpp>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <memory>
 
@@ -260,8 +261,8 @@ void PhysicsWorld::reserve_scratch()
     mParticipants.reserve(members);
     mLoose.reserve(members);
     mFiled.reserve(members);
-    mLeftX.reserve(members);
-    mRightReach.reserve(members);
+    mLeftX.reserve(members + 3);
+    mRightReach.reserve(members + 3);
     mOriented.reserve(members);
     mCandidates.reserve(2 * members);
     mReached.reserve(members);
@@ -665,10 +666,31 @@ void PhysicsWorld::find_every_near_pair()
         mRightReach.push_back(participant.bounds.max.x + tolerance);
     }
     const std::size_t count = mParticipants.size();
+#if defined(__SSE2__)
+    // Four seconds at a time. The lists run on three past the last, and those lanes never count.
+    for (int past = 0; past < 3; ++past) {
+        mLeftX.push_back(0.0f);
+        mRightReach.push_back(0.0f);
+    }
+    for (std::size_t first = 0; first < count; ++first) {
+        const __m128 left = _mm_set1_ps(mLeftX[first]);
+        const __m128 right = _mm_set1_ps(mRightReach[first]);
+        for (std::size_t second = first + 1; second < count; second += 4) {
+            const __m128 apart = _mm_or_ps(_mm_cmpgt_ps(_mm_loadu_ps(&mLeftX[second]), right),
+                                           _mm_cmpgt_ps(left, _mm_loadu_ps(&mRightReach[second])));
+            const auto lanes = static_cast<unsigned>(std::min<std::size_t>(4, count - second));
+            for (unsigned near = ~static_cast<unsigned>(_mm_movemask_ps(apart)) & ((1u << lanes) - 1); near;
+                 near &= near - 1)
+                mNearPairs.emplace_back(static_cast<std::uint32_t>(first),
+                                        static_cast<std::uint32_t>(second) + std::countr_zero(near));
+        }
+    }
+#else
     for (std::size_t first = 0; first < count; ++first)
         for (std::size_t second = first + 1; second < count; ++second)
             if (!(mLeftX[second] > mRightReach[first] || mLeftX[first] > mRightReach[second]))
                 mNearPairs.emplace_back(static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(second));
+#endif
 }
 
 void PhysicsWorld::dispatch(bool shapes_from_step)
