@@ -16,6 +16,10 @@
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
+#if defined(__SSE2__)
+#include <immintrin.h>
+#endif
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
