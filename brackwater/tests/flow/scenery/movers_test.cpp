@@ -1,9 +1,9 @@
 #include "scenery_scene.h"
 
 #include "player/missing_object_report.h"
-#include "scenery/face_to_camera.h"
-#include "scenery/follow_path.h"
-#include "scenery/rotate_around.h"
+#include "flow/scenery/face_to_camera.h"
+#include "flow/scenery/follow_path.h"
+#include "flow/scenery/rotate_around.h"
 
 #include <corvane/audio/sound_emitter.h>
 #include <corvane/graphics/camera.h>

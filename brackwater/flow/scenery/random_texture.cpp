@@ -1,4 +1,4 @@
-#include "scenery/random_texture.h"
+#include "flow/scenery/random_texture.h"
 
 #include <corvane/core/game_object.h>
 #include <corvane/graphics/sprite.h>

@@ -1,4 +1,4 @@
-#include "scenery/face_to_camera.h"
+#include "flow/scenery/face_to_camera.h"
 
 #include <corvane/core/game_object.h>
 #include <corvane/graphics/camera.h>

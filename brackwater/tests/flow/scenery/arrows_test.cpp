@@ -1,6 +1,6 @@
 #include "scenery_scene.h"
 
-#include "scenery/arrow_logic.h"
+#include "flow/scenery/arrow_logic.h"
 
 #include <corvane/core/archetype.h>
 #include <corvane/resource/manager.h>

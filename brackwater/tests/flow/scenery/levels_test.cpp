@@ -2,10 +2,10 @@
 
 #include "flow/demo_log.h"
 
-#include "scenery/arrow_logic.h"
-#include "scenery/face_to_camera.h"
-#include "scenery/flag_cloth.h"
-#include "scenery/follow_path.h"
+#include "flow/scenery/arrow_logic.h"
+#include "flow/scenery/face_to_camera.h"
+#include "flow/scenery/flag_cloth.h"
+#include "flow/scenery/follow_path.h"
 
 #include <corvane/collision/box_collider.h>
 #include <corvane/graphics/animation_comp.h>

@@ -1,4 +1,4 @@
-#include "scenery/rotate_around.h"
+#include "flow/scenery/rotate_around.h"
 
 #include <corvane/application/time.h>
 #include <corvane/core/game_object.h>

@@ -1,4 +1,4 @@
-#include "scenery/dummy_controller.h"
+#include "flow/scenery/dummy_controller.h"
 
 #include <corvane/application/time.h>
 #include <corvane/audio/sound_emitter.h>

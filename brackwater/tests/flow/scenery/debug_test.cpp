@@ -2,9 +2,9 @@
 
 #include "tests/support/json_text.h"
 
-#include "scenery/dummy_controller.h"
-#include "scenery/dummy_hacked_player_controller.h"
-#include "scenery/ossarin_test_component.h"
+#include "flow/scenery/dummy_controller.h"
+#include "flow/scenery/dummy_hacked_player_controller.h"
+#include "flow/scenery/ossarin_test_component.h"
 
 #include <corvane/audio/simple_sound.h>
 #include <corvane/audio/sound_emitter.h>

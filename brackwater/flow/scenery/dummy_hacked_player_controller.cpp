@@ -1,4 +1,4 @@
-#include "scenery/dummy_hacked_player_controller.h"
+#include "flow/scenery/dummy_hacked_player_controller.h"
 
 #include "player/missing_object_report.h"
 

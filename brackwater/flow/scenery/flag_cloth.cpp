@@ -1,4 +1,4 @@
-#include "scenery/flag_cloth.h"
+#include "flow/scenery/flag_cloth.h"
 
 RTTI_DEFINE_TYPE(FlagCloth, graphics::ClothRenderable);
 PROPERTY_REGISTER(FlagCloth)

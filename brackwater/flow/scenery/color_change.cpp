@@ -1,4 +1,4 @@
-#include "scenery/color_change.h"
+#include "flow/scenery/color_change.h"
 
 #include <corvane/core/game_object.h>
 #include <corvane/graphics/textured_model.h>

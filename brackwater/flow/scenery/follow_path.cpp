@@ -1,4 +1,4 @@
-#include "scenery/follow_path.h"
+#include "flow/scenery/follow_path.h"
 
 #include "player/missing_object_report.h"
 

@@ -1,4 +1,4 @@
-#include "scenery/ossarin_test_component.h"
+#include "flow/scenery/ossarin_test_component.h"
 
 #include <corvane/audio/simple_sound.h>
 #include <corvane/audio/sound_emitter.h>

@@ -1,4 +1,4 @@
-#include "scenery/random_sound_player.h"
+#include "flow/scenery/random_sound_player.h"
 
 #include <corvane/audio/sound_emitter.h>
 #include <corvane/core/game_object.h>

@@ -1,9 +1,9 @@
 #include "scenery_scene.h"
 
-#include "scenery/color_change.h"
-#include "scenery/flag_cloth.h"
-#include "scenery/random_sound_player.h"
-#include "scenery/random_texture.h"
+#include "flow/scenery/color_change.h"
+#include "flow/scenery/flag_cloth.h"
+#include "flow/scenery/random_sound_player.h"
+#include "flow/scenery/random_texture.h"
 
 #include <corvane/audio/sound_emitter.h>
 #include <corvane/graphics/sprite.h>

@@ -1,4 +1,4 @@
-#include "scenery/arrow_logic.h"
+#include "flow/scenery/arrow_logic.h"
 
 #include "framework/resource_lookup.h"
 #include "player/missing_object_report.h"

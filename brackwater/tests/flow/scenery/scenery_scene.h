@@ -15,7 +15,7 @@ namespace test {
 // raise kept for the test.
 class SceneryScene : public Scene {
 protected:
-    SceneryScene() : Scene("scenery") {}
+    SceneryScene() : Scene("flow/scenery") {}
 
     void run_seconds(float seconds) { run_frames(static_cast<std::uint64_t>(std::lround(seconds * 60.0f))); }
     // How many error boxes name this text.
