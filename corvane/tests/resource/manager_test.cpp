@@ -229,6 +229,14 @@ TEST_F(DataFolderTest, JsonNestedTooDeepNamesTheFile)
     EXPECT_EQ(look_up("Deep").rfind("levels/deep.json: malformed JSON: ", 0), 0u) << look_up("Deep");
 }
 
+TEST_F(DataFolderTest, AFileNameIsShownWithItsControlCharactersEscaped)
+{
+    write(root / "data" / "levels" / "\x1b[2Jbad.json", "{");
+    write(root / "data" / "manifest.json", R"({"levels": {"Bad": "levels/\u001b[2Jbad.json"}})");
+    manager::load_manifest(root / "data");
+    EXPECT_EQ(look_up("Bad").rfind(R"(levels/\u001b[2Jbad.json: malformed JSON: )", 0), 0u) << look_up("Bad");
+}
+
 TEST(LoadingScreenTest, ProgressStaysWithinZeroAndOne)
 {
     resource::LoadingScreen screen;
