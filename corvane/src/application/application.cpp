@@ -52,6 +52,9 @@ void run(const std::function<void()>& callback)
         throw std::runtime_error("first level \"" + key + "\" is not a level of the manifest");
 
     space::Game game;
+    // A script that quits at its start ends the run before the first level is made.
+    if (game.quit_requested())
+        return;
     game.main_space().load_level_uninitialized(resource::Interface<space::Level>(level));
     game.main_space().initialize(game);
     const std::uint64_t limit = config().frame_limit;

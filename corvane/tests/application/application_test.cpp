@@ -170,6 +170,19 @@ TEST_F(RunTest, AQuittingGameEndsTheRunAndAnUnknownFirstLevelIsAnError)
     application::system::shutdown();
 }
 
+TEST_F(RunTest, AQuitAtTheScriptsStartEndsTheRunBeforeTheFirstLevel)
+{
+    setenv("MARROWICK_DATA", FIXTURES.c_str(), 1);
+    setenv("MARROWICK_INPUT", (FIXTURES / "quit_at_start.input").c_str(), 1);
+    setenv("MARROWICK_FRAMES", "100", 1); // a bound for the test only: without it the intro runs for ever
+    application::system::initialize(nullptr, nullptr);
+    int callbacks = 0;
+    application::run([&] { ++callbacks; });
+    application::system::shutdown();
+    EXPECT_EQ(callbacks, 0);
+    EXPECT_EQ(calls(), std::vector<std::string>{}) << "the first level is never made";
+}
+
 TEST(MessageBoxTest, GoesToTheSinkOrToStandardError)
 {
     std::vector<std::string> shown;

@@ -245,6 +245,17 @@ TEST_F(InputScript, QuitEndsTheRunningGameAtItsFrame)
     EXPECT_TRUE(game.quit_requested());
 }
 
+TEST_F(InputScript, AQuitAtTheStartWaitsForTheGameAndEndsItAtOnce)
+{
+    input::script::load(write("start quit\n"));
+    {
+        space::Game game;
+        EXPECT_TRUE(game.quit_requested());
+    }
+    space::Game next;
+    EXPECT_FALSE(next.quit_requested()) << "one quit ends one game";
+}
+
 TEST(KeyData, AVirtualKeyCodeAsAJsonInteger)
 {
     using Traits = property::PropertyTraits<Key>;
