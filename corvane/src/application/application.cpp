@@ -45,11 +45,11 @@ void run(const std::function<void()>& callback)
     try {
         level = static_cast<space::Level*>(resource::manager::detail::lookup(space::Level::TYPE, key));
     } catch (const std::filesystem::filesystem_error& error) {
-        throw std::runtime_error("first level \"" + key + "\": file " + resource::display_name(error.path1()) +
-                                 " not found");
+        throw std::runtime_error("first level " + resource::quoted_text(key) + ": file " +
+                                 resource::display_name(error.path1()) + " not found");
     }
     if (!level)
-        throw std::runtime_error("first level \"" + key + "\" is not a level of the manifest");
+        throw std::runtime_error("first level " + resource::quoted_text(key) + " is not a level of the manifest");
 
     space::Game game;
     // A script that quits at its start ends the run before the first level is made.

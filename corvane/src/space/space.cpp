@@ -503,7 +503,14 @@ bool Space::advance_loading_screen(PendingLevel& pending)
 {
     if (!pending.showing) {
         const std::string& key = application::config().loading_level;
-        auto* loading = static_cast<Level*>(key.empty() ? nullptr : resource::manager::detail::lookup(Level::TYPE, key));
+        Level* loading = nullptr;
+        try {
+            loading = static_cast<Level*>(key.empty() ? nullptr : resource::manager::detail::lookup(Level::TYPE, key));
+        } catch (const std::filesystem::filesystem_error& error) {
+            // Gone since the start: named like the first level.
+            throw std::runtime_error("loading level " + resource::quoted_text(key) + ": file " +
+                                     resource::display_name(error.path1()) + " not found");
+        }
         if (!loading)
             return true; // no loading level: the level loads like a plain one
         pending.showing = true;
