@@ -10,6 +10,7 @@
 #include <corvane/space/game.h>
 
 #include <stdexcept>
+#include <system_error>
 
 namespace application {
 
@@ -39,8 +40,14 @@ void shutdown()
 void run(const std::function<void()>& callback)
 {
     const std::string& key = config().first_level;
-    if (key.empty())
-        throw std::runtime_error("engine.json: no \"first_level\" to start the game with");
+    if (key.empty()) {
+        std::error_code ignored;
+        if (!std::filesystem::exists(config().data_folder / "engine.json", ignored))
+            throw std::runtime_error("no first level to start the game with: the data folder " +
+                                     resource::quoted_text(config().data_folder.string()) +
+                                     " has no engine.json to name one, and MARROWICK_LEVEL is not set");
+        throw std::runtime_error("engine.json: no \"first_level\" to start the game with, and MARROWICK_LEVEL is not set");
+    }
     space::Level* level = nullptr;
     try {
         level = static_cast<space::Level*>(resource::manager::detail::lookup(space::Level::TYPE, key));
