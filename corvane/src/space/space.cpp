@@ -105,7 +105,7 @@ core::GameObject& Space::add_object(std::string name)
 core::GameObject& Space::build_object(const Json::Value& description, const std::string& where,
                                       core::GameObject* parent)
 {
-    const std::string label = detail::object_label(where, description);
+    std::string label = detail::object_label(where, description);
     core::GameObject& object = add_object(description["name"].asString());
     object.set_tag(description["tag"].asInt());
     try {
@@ -146,6 +146,8 @@ core::GameObject& Space::build_object(const Json::Value& description, const std:
     const Json::Value& children = description["children"];
     for (Json::ArrayIndex i = 0; i < children.size(); ++i)
         build_object(children[i], label + " / children[" + std::to_string(i) + "]", &object);
+    // Kept for the messages of components that refuse their data only as they start.
+    object.set_source(std::move(label));
     return object;
 }
 
