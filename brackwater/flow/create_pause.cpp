@@ -2,12 +2,14 @@
 
 #include "flow/any_controller.h"
 #include "flow/play_pause.h"
+#include "framework/data_error.h"
 
 #include <corvane/audio/sound_emitter.h>
 #include <corvane/core/game_object.h>
 #include <corvane/event/event_handler.h>
 #include <corvane/input/keyboard.h>
 #include <corvane/menus/menu_events.h>
+#include <corvane/resource/json_file.h>
 #include <corvane/space/game.h>
 #include <corvane/space/space.h>
 #include <corvane/window/keyboard_focus.h>
@@ -15,11 +17,25 @@
 #include <stdexcept>
 #include <string>
 
+namespace {
+
+// A key that names no level would leave the menu without one: refused where it is read, so the
+// message names the key given.
+void read_pause_level(const Json::Value& value, resource::Interface<space::Level>& level)
+{
+    property::PropertyTraits<resource::Interface<space::Level>>::from_json(value, level);
+    if (!level && value.isString())
+        throw std::runtime_error("manifest.json has no level " + resource::quoted_text(value.asString()));
+}
+
+} // namespace
+
 RTTI_DEFINE_TYPE(CreatePause, core::Component);
 REQUIRE_COMPONENT(CreatePause, audio::SoundEmitter);
 PROPERTY_REGISTER(CreatePause)
 {
-    property::add_property(CreatePause::PROPERTIES, "mPauseLevel", &CreatePause::mPauseLevel);
+    property::add_property(CreatePause::PROPERTIES, "mPauseLevel", &CreatePause::mPauseLevel, {},
+                           property::Reader<resource::Interface<space::Level>>(read_pause_level));
     property::add_property(CreatePause::PROPERTIES, "mEnterPauseSound", &CreatePause::mEnterPauseSound);
 }
 
@@ -27,7 +43,7 @@ void CreatePause::initialize()
 {
     // Without its level the menu would open as an empty space that holds the play for good.
     if (!mPauseLevel)
-        throw std::runtime_error("CreatePause on \"" + owner().name() + "\" names no level in \"PauseLevel\"");
+        throw data_error(*this, "PauseLevel", "no level to open the menu in");
     event::EventHandler& handler = owner().event_handler();
     handler.register_handler(&CreatePause::on_resume, this);
     handler.register_handler(&CreatePause::on_level_change, this);

@@ -2,6 +2,7 @@
 #include "framework/platform.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 // Asks hybrid-graphics drivers to run the program on the discrete GPU.
@@ -19,5 +20,11 @@ int main(int argc, char** argv)
         command_line += argv[i];
     }
     constexpr int SHOW_DEFAULT = 10;
-    return brackwater::win_main(platform::get_module_handle(nullptr), nullptr, command_line.data(), SHOW_DEFAULT);
+    try {
+        return brackwater::win_main(platform::get_module_handle(nullptr), nullptr, command_line.data(), SHOW_DEFAULT);
+    } catch (...) {
+        // The error box has shown what escaped the game. Left to the runtime it would abort,
+        // with a second report and perhaps a core file; the run simply failed.
+        return EXIT_FAILURE;
+    }
 }

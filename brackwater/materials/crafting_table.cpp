@@ -1,5 +1,6 @@
 #include "materials/crafting_table.h"
 
+#include "framework/data_error.h"
 #include "framework/particle_burst.h"
 #include "framework/resource_lookup.h"
 #include "items/bomb.h"
@@ -18,7 +19,6 @@
 #include <corvane/space/space.h>
 
 #include <algorithm>
-#include <stdexcept>
 
 RTTI_DEFINE_TYPE(CraftingTable, core::Component);
 REQUIRE_COMPONENT(CraftingTable, audio::SoundEmitter);
@@ -67,9 +67,9 @@ void CraftingTable::initialize()
     // The table works on its first recipe and is dressed by its first owner: without either it
     // could do nothing, so such data is refused.
     if (mRecipes.empty())
-        throw std::runtime_error("CraftingTable on \"" + owner().name() + "\" has no entry in \"Recipes\"");
+        throw data_error(*this, "Recipes", "no recipe to work on: it needs at least one entry");
     if (mOwnerPlayers.empty())
-        throw std::runtime_error("CraftingTable on \"" + owner().name() + "\" has no entry in \"OwnerPlayers\"");
+        throw data_error(*this, "OwnerPlayers", "no owner to take materials from: it needs at least one entry");
     current_recipe = std::min(current_recipe, mRecipes.size() - 1);
 
     owner().event_handler().register_handler(&CraftingTable::on_collision_started, this);

@@ -2,6 +2,7 @@
 #include "tests/support/message_box_capture.h"
 
 #include "framework/registration.h"
+#include "materials/crafting_table.h"
 
 #include <corvane/application/config.h>
 #include <corvane/core/game_object.h>
@@ -64,6 +65,47 @@ TEST_F(BadData, ErrorsOfTheProgramsTraitsNameTheFileAndTheKey)
     };
     for (const Case& c : cases)
         EXPECT_EQ(load_error(c.level), c.message) << c.level;
+}
+
+TEST_F(BadData, DataAComponentRefusesAsItStartsIsNamedByFileObjectComponentAndKey)
+{
+    const auto start_error = [this](const char* level) {
+        try {
+            space.load_level_uninitialized(resource::manager::get<space::Level>(level));
+            space.initialize(game);
+        } catch (const std::runtime_error& error) {
+            return std::string(error.what());
+        }
+        return std::string("no error");
+    };
+    const auto spawn_error = [this](const char* archetype) {
+        try {
+            space.add_object_from_archetype(resource::manager::get<core::Archetype>(archetype));
+        } catch (const std::runtime_error& error) {
+            return std::string(error.what());
+        }
+        return std::string("no error");
+    };
+    EXPECT_EQ(start_error("PauseTypo"), "levels/PauseTypo.json: objects[0] \"PauseController\" / components "
+                                        "\"CreatePause\" / \"PauseLevel\": manifest.json has no level \"PauseMenuTypo\"");
+    EXPECT_EQ(start_error("PauseWithout"), "levels/PauseWithout.json: objects[0] \"PauseController\" / components "
+                                           "\"CreatePause\" / \"PauseLevel\": no level to open the menu in");
+    EXPECT_EQ(start_error("OwnerlessTable"),
+              "levels/OwnerlessTable.json: objects[0] \"Stand\" / children[0] \"Table\" / components "
+              "\"CraftingTable\" / \"OwnerPlayers\": no owner to take materials from: it needs at least one entry");
+    EXPECT_EQ(spawn_error("BareTable"), "archetypes/BareTable.json \"BareTable\" / components \"CraftingTable\" / "
+                                        "\"Recipes\": no recipe to work on: it needs at least one entry");
+
+    // An object made by code has no file: its name stands for it.
+    core::GameObject& made = space.add_object("Made");
+    made.add_uninitialized<CraftingTable>();
+    try {
+        made.initialize();
+        ADD_FAILURE() << "expected an error";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "object \"Made\" / components \"CraftingTable\" / \"Recipes\": no recipe to work on: "
+                                   "it needs at least one entry");
+    }
 }
 
 TEST_F(BadData, AnArchetypeDroppedBehindTheLoadingScreenIsReportedLikeAnyOther)

@@ -10,6 +10,7 @@
 #include <corvane/space/game.h>
 
 #include <stdexcept>
+#include <system_error>
 
 namespace application {
 
@@ -39,19 +40,28 @@ void shutdown()
 void run(const std::function<void()>& callback)
 {
     const std::string& key = config().first_level;
-    if (key.empty())
-        throw std::runtime_error("engine.json: no \"first_level\" to start the game with");
+    if (key.empty()) {
+        std::error_code ignored;
+        if (!std::filesystem::exists(config().data_folder / "engine.json", ignored))
+            throw std::runtime_error("no first level to start the game with: the data folder " +
+                                     resource::quoted_text(config().data_folder.string()) +
+                                     " has no engine.json to name one, and MARROWICK_LEVEL is not set");
+        throw std::runtime_error("engine.json: no \"first_level\" to start the game with, and MARROWICK_LEVEL is not set");
+    }
     space::Level* level = nullptr;
     try {
         level = static_cast<space::Level*>(resource::manager::detail::lookup(space::Level::TYPE, key));
     } catch (const std::filesystem::filesystem_error& error) {
-        throw std::runtime_error("first level \"" + key + "\": file " + resource::display_name(error.path1()) +
-                                 " not found");
+        throw std::runtime_error("first level " + resource::quoted_text(key) + ": file " +
+                                 resource::display_name(error.path1()) + " not found");
     }
     if (!level)
-        throw std::runtime_error("first level \"" + key + "\" is not a level of the manifest");
+        throw std::runtime_error("first level " + resource::quoted_text(key) + " is not a level of the manifest");
 
     space::Game game;
+    // A script that quits at its start ends the run before the first level is made.
+    if (game.quit_requested())
+        return;
     game.main_space().load_level_uninitialized(resource::Interface<space::Level>(level));
     game.main_space().initialize(game);
     const std::uint64_t limit = config().frame_limit;

@@ -25,13 +25,16 @@ const char* environment(const char* name)
     return value && *value ? value : nullptr;
 }
 
-std::uint64_t parse_whole_number(const char* name, const std::string& text, std::uint64_t max)
+// The values accepted are named in the message: a whole number up to max, or those of expected.
+std::uint64_t parse_whole_number(const char* name, const std::string& text, std::uint64_t max,
+                                 const char* expected = nullptr)
 {
     std::uint64_t value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size() || value > max)
-        throw std::runtime_error(std::string(name) + ": expected a whole number up to " + std::to_string(max) +
-                                 ", got \"" + text + "\"");
+        throw std::runtime_error(std::string(name) + ": expected " +
+                                 (expected ? expected : "a whole number up to " + std::to_string(max)) + ", got " +
+                                 resource::quoted_text(text));
     return value;
 }
 
@@ -91,7 +94,7 @@ Config load_config(const std::filesystem::path& data_folder)
         config.seed = static_cast<std::uint32_t>(
             parse_whole_number("MARROWICK_SEED", seed, std::numeric_limits<std::uint32_t>::max()));
     if (const char* log = environment("MARROWICK_LOG"))
-        config.log = parse_whole_number("MARROWICK_LOG", log, 1) == 1;
+        config.log = parse_whole_number("MARROWICK_LOG", log, 1, "1 (print the log) or 0 (keep quiet)") == 1;
     return config;
 }
 

@@ -9,6 +9,7 @@
 #include <glm/common.hpp>
 
 #include <algorithm>
+#include <utility>
 
 namespace input::detail {
 
@@ -131,8 +132,11 @@ void raise(const Raised& what)
         event::dispatcher::dispatch(window::GainKeyboardFocus());
         break;
     case Kind::quit:
+        // A quit from the script's start comes before the first game: the game takes it as it starts.
         if (space::Game* game = space::Game::current())
             game->quit();
+        else
+            state().quit_before_game = true;
         break;
     default:
         break;
@@ -181,6 +185,11 @@ void begin_frame(std::uint64_t frame)
     for (; s.next_command < s.script.size() && s.script[s.next_command].frame <= frame; ++s.next_command)
         commands.push_back(s.script[s.next_command]);
     apply_commands(commands);
+}
+
+bool take_quit_before_game()
+{
+    return std::exchange(state().quit_before_game, false);
 }
 
 void reset()

@@ -44,6 +44,7 @@ struct State {
     std::vector<script::Command> script;   // sorted by frame
     std::vector<script::Command> applying; // begin_frame's scratch list, kept for its capacity
     std::size_t next_command = 0;
+    bool quit_before_game = false; // a quit raised while no game ran, for the next game
 };
 
 // Never destroyed, so controller handles that outlive everything still free safely.

@@ -2,6 +2,8 @@
 
 #include "input_state.h"
 
+#include <corvane/resource/json_file.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -10,6 +12,7 @@
 #include <cstring>
 #include <fstream>
 #include <istream>
+#include <limits>
 #include <map>
 #include <sstream>
 #include <stdexcept>
@@ -21,6 +24,7 @@ namespace input::script {
 namespace {
 
 using Kind = Command::Kind;
+using resource::quoted_text;
 
 // A malformed line; parse adds the source and the line number.
 struct LineError {
@@ -78,20 +82,20 @@ Key parse_key(std::string_view text)
     std::uint64_t code = 0;
     if (parse_unsigned(text, code)) {
         if (code == 0 || code >= Key::count)
-            throw LineError{"key code " + std::string(text) + " is out of range 1 to 255"};
+            throw LineError{"key code " + quoted_text(text) + " is out of range 1 to 255"};
         return Key(static_cast<std::uint32_t>(code));
     }
     const auto& names = key_names();
     if (auto it = names.find(upper(text)); it != names.end())
         return Key(it->second);
-    throw LineError{"unknown key \"" + std::string(text) + "\""};
+    throw LineError{"unknown key " + quoted_text(text)};
 }
 
 unsigned parse_slot(std::string_view text)
 {
     std::uint64_t slot = 0;
     if (!parse_integer(text, slot) || slot >= controller::max_controllers)
-        throw LineError{"controller slot \"" + std::string(text) + "\" is not 0 to " +
+        throw LineError{"controller slot " + quoted_text(text) + " is not 0 to " +
                         std::to_string(controller::max_controllers - 1)};
     return static_cast<unsigned>(slot);
 }
@@ -101,14 +105,14 @@ Button parse_button(std::string_view text)
     std::uint64_t index = 0;
     if (parse_integer(text, index)) {
         if (index >= Button::count)
-            throw LineError{"button " + std::string(text) + " is out of range 0 to 15"};
+            throw LineError{"button " + quoted_text(text) + " is out of range 0 to 15"};
         return Button(static_cast<std::uint32_t>(index));
     }
     const std::string wanted = upper(text);
     for (std::uint32_t button = 0; button < Button::count; ++button)
         if (upper(Button::get_names()[button]) == wanted)
             return Button(button);
-    throw LineError{"unknown button \"" + std::string(text) + "\""};
+    throw LineError{"unknown button " + quoted_text(text)};
 }
 
 Command::Side parse_side(std::string_view text)
@@ -117,7 +121,33 @@ Command::Side parse_side(std::string_view text)
         return Command::Side::left;
     if (text == "right")
         return Command::Side::right;
-    throw LineError{"expected left or right, got \"" + std::string(text) + "\""};
+    throw LineError{"expected left or right, got " + quoted_text(text)};
+}
+
+// Whether a number that from_chars read whole but found beyond a float is smaller than 1 in
+// size: the power of ten of its first significant digit, exponent included, is negative.
+bool below_one(std::string_view text)
+{
+    const std::size_t e = std::min(text.find_first_of("eE"), text.size());
+    std::int64_t exponent = 0;
+    if (e < text.size()) {
+        std::string_view power = text.substr(e + 1);
+        if (!power.empty() && power.front() == '+')
+            power.remove_prefix(1);
+        if (!parse_integer(power, exponent))
+            return power.front() == '-'; // an exponent beyond 64 bits decides alone
+    }
+    // Far beyond any float, and far from overflowing the sum below.
+    constexpr std::int64_t FAR = std::int64_t{1} << 60;
+    exponent = std::clamp(exponent, -FAR, FAR);
+    const std::string_view digits = text.substr(0, e);
+    const std::size_t first = digits.find_first_of("123456789");
+    if (first == std::string_view::npos)
+        return true; // zero
+    const auto point = static_cast<std::int64_t>(std::min(digits.find('.'), digits.size()));
+    const auto at = static_cast<std::int64_t>(first);
+    const std::int64_t lead = at < point ? point - at - 1 : point - at;
+    return lead + exponent < 0;
 }
 
 float parse_float(std::string_view text, float low, float high, const char* what)
@@ -125,11 +155,20 @@ float parse_float(std::string_view text, float low, float high, const char* what
     float value = 0.0f;
     const char* end = text.data() + text.size();
     const auto [last, error] = std::from_chars(text.data(), end, value);
-    if (error != std::errc() || last != end || !std::isfinite(value))
-        throw LineError{std::string(what) + " \"" + std::string(text) + "\" is not a number"};
+    const auto out_of_range = [&] {
+        return LineError{std::string(what) + " " + quoted_text(text) + " is out of range " +
+                         std::to_string(static_cast<int>(low)) + " to " + std::to_string(static_cast<int>(high))};
+    };
+    if (error == std::errc::result_out_of_range && last == end) {
+        // Too close to 0 for a float is as good as 0; too far from it is out of range.
+        if (!below_one(text))
+            throw out_of_range();
+        value = 0.0f;
+    } else if (error != std::errc() || last != end || !std::isfinite(value)) {
+        throw LineError{std::string(what) + " " + quoted_text(text) + " is not a number"};
+    }
     if (value < low || value > high)
-        throw LineError{std::string(what) + " " + std::string(text) + " is out of range " +
-                        std::to_string(static_cast<int>(low)) + " to " + std::to_string(static_cast<int>(high))};
+        throw out_of_range();
     return value;
 }
 
@@ -159,13 +198,13 @@ Command parse_words(const std::vector<std::string>& words)
     if (words[0] == "start") {
         command.at_start = true;
     } else if (!parse_integer(std::string_view(words[0]), command.frame)) {
-        throw LineError{"expected a frame number or \"start\", got \"" + words[0] + "\""};
+        throw LineError{"expected a frame number or \"start\", got " + quoted_text(words[0])};
     }
     if (words.size() < 2)
         throw LineError{"a command is missing after the frame"};
     const auto found = commands().find(words[1]);
     if (found == commands().end())
-        throw LineError{"unknown command \"" + words[1] + "\""};
+        throw LineError{"unknown command " + quoted_text(words[1])};
     const Syntax& syntax = found->second;
     const std::size_t given = words.size() - 2;
     if (given != syntax.arguments)

@@ -7,6 +7,7 @@
 
 #include <json/reader.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -19,17 +20,20 @@
 
 namespace resource {
 
-std::string display_name(const std::filesystem::path& file)
-{
-    const std::filesystem::path relative = file.lexically_relative(manager::data_folder());
-    const bool inside = !relative.empty() && *relative.begin() != "..";
-    return (inside ? relative : file).generic_string();
-}
+namespace {
 
-std::string quoted_text(std::string_view text)
+// Data as messages show it: control characters, quotes and backslashes escaped as JSON writes
+// them, and only the start of a long text (room for any real key or path; a hostile text of
+// megabytes would drown the message), followed by its length.
+std::string shown_text(std::string_view text, bool quoted)
 {
-    std::string result = "\"";
-    for (const char c : text) {
+    constexpr std::size_t MAX_SHOWN = 200;
+    std::size_t shown = std::min(text.size(), MAX_SHOWN);
+    // Cut before a character, not inside one.
+    while (shown < text.size() && shown > 0 && (static_cast<unsigned char>(text[shown]) & 0xc0) == 0x80)
+        --shown;
+    std::string result = quoted ? "\"" : "";
+    for (const char c : text.substr(0, shown)) {
         const auto byte = static_cast<unsigned char>(c);
         if (c == '"' || c == '\\') {
             result += '\\';
@@ -42,7 +46,25 @@ std::string quoted_text(std::string_view text)
             result += c;
         }
     }
-    return result + "\"";
+    if (quoted)
+        result += '"';
+    if (shown < text.size())
+        result += "... (" + std::to_string(text.size()) + " bytes)";
+    return result;
+}
+
+} // namespace
+
+std::string display_name(const std::filesystem::path& file)
+{
+    const std::filesystem::path relative = file.lexically_relative(manager::data_folder());
+    const bool inside = !relative.empty() && *relative.begin() != "..";
+    return shown_text((inside ? relative : file).generic_string(), false);
+}
+
+std::string quoted_text(std::string_view text)
+{
+    return shown_text(text, true);
 }
 
 void check_readable(const std::filesystem::path& file)

@@ -8,6 +8,7 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <climits>
 #include <stdexcept>
 #include <system_error>
 
@@ -88,6 +89,15 @@ bool is_safe_relative_path(const std::filesystem::path& file)
     return std::none_of(file.begin(), file.end(), [](const std::filesystem::path& part) { return part == ".."; });
 }
 
+// A path beyond the system's limits can never be opened; refused here, it is named with its key.
+bool fits_the_file_system(const std::filesystem::path& file)
+{
+    if (file.native().size() >= PATH_MAX)
+        return false;
+    return std::all_of(file.begin(), file.end(),
+                       [](const std::filesystem::path& part) { return part.native().size() <= NAME_MAX; });
+}
+
 // Named plainly when the folder itself is wrong, before any file in it is read.
 void check_data_folder(const std::filesystem::path& data_folder)
 {
@@ -134,6 +144,8 @@ void load_manifest(const std::filesystem::path& data_folder)
             const std::filesystem::path file = text;
             if (!is_safe_relative_path(file))
                 throw std::runtime_error(context + "path " + quoted_text(file.generic_string()) + " escapes the data folder");
+            if (!fits_the_file_system(file))
+                throw std::runtime_error(context + "path " + quoted_text(text) + " is too long for a file name");
             add(*category->type, category->make(key, file));
         }
     }

@@ -16,6 +16,7 @@ Game* running_game = nullptr;
 Game::Game()
 {
     running_game = this;
+    mQuitRequested = input::detail::take_quit_before_game();
     create_space("Main");
 }
 

@@ -105,7 +105,7 @@ core::GameObject& Space::add_object(std::string name)
 core::GameObject& Space::build_object(const Json::Value& description, const std::string& where,
                                       core::GameObject* parent)
 {
-    const std::string label = detail::object_label(where, description);
+    std::string label = detail::object_label(where, description);
     core::GameObject& object = add_object(description["name"].asString());
     object.set_tag(description["tag"].asInt());
     try {
@@ -146,6 +146,8 @@ core::GameObject& Space::build_object(const Json::Value& description, const std:
     const Json::Value& children = description["children"];
     for (Json::ArrayIndex i = 0; i < children.size(); ++i)
         build_object(children[i], label + " / children[" + std::to_string(i) + "]", &object);
+    // Kept for the messages of components that refuse their data only as they start.
+    object.set_source(std::move(label));
     return object;
 }
 
@@ -503,7 +505,14 @@ bool Space::advance_loading_screen(PendingLevel& pending)
 {
     if (!pending.showing) {
         const std::string& key = application::config().loading_level;
-        auto* loading = static_cast<Level*>(key.empty() ? nullptr : resource::manager::detail::lookup(Level::TYPE, key));
+        Level* loading = nullptr;
+        try {
+            loading = static_cast<Level*>(key.empty() ? nullptr : resource::manager::detail::lookup(Level::TYPE, key));
+        } catch (const std::filesystem::filesystem_error& error) {
+            // Gone since the start: named like the first level.
+            throw std::runtime_error("loading level " + resource::quoted_text(key) + ": file " +
+                                     resource::display_name(error.path1()) + " not found");
+        }
         if (!loading)
             return true; // no loading level: the level loads like a plain one
         pending.showing = true;

@@ -110,7 +110,9 @@ TEST_F(ConfigTest, BadSettingsNameTheFileOrVariable)
         {"", "MARROWICK_FRAMES", "ten", R"(MARROWICK_FRAMES: expected a whole number up to 18446744073709551615, got "ten")"},
         {"", "MARROWICK_FRAMES", "-1", "MARROWICK_FRAMES: expected a whole number"},
         {"", "MARROWICK_SEED", "4294967296", "MARROWICK_SEED: expected a whole number up to 4294967295"},
-        {"", "MARROWICK_LOG", "yes", R"(MARROWICK_LOG: expected a whole number up to 1, got "yes")"},
+        {"", "MARROWICK_LOG", "yes", R"(MARROWICK_LOG: expected 1 (print the log) or 0 (keep quiet), got "yes")"},
+        {"", "MARROWICK_LOG", "2", R"(MARROWICK_LOG: expected 1 (print the log) or 0 (keep quiet), got "2")"},
+        {"", "MARROWICK_SEED", "\x1b[2J", R"(MARROWICK_SEED: expected a whole number up to 4294967295, got "\u001b[2J")"},
     };
     resource::manager::load_manifest(FIXTURES); // messages name files from this data folder
     for (const Case& c : cases) {
@@ -168,6 +170,45 @@ TEST_F(RunTest, AQuittingGameEndsTheRunAndAnUnknownFirstLevelIsAnError)
         EXPECT_STREQ(error.what(), R"(first level "Nowhere" is not a level of the manifest)");
     }
     application::system::shutdown();
+}
+
+TEST_F(RunTest, WithoutAFirstLevelTheMessageSaysWhatIsMissing)
+{
+    struct Case {
+        const char* folder;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"without_engine", "no first level to start the game with: the data folder \"" +
+                               (FIXTURES / "without_engine").string() +
+                               "\" has no engine.json to name one, and MARROWICK_LEVEL is not set"},
+        {"without_first_level",
+         R"(engine.json: no "first_level" to start the game with, and MARROWICK_LEVEL is not set)"},
+    };
+    for (const Case& c : cases) {
+        setenv("MARROWICK_DATA", (FIXTURES / c.folder).c_str(), 1);
+        application::system::initialize(nullptr, nullptr);
+        try {
+            application::run({});
+            ADD_FAILURE() << "expected an error for " << c.folder;
+        } catch (const std::runtime_error& error) {
+            EXPECT_EQ(error.what(), c.message);
+        }
+        application::system::shutdown();
+    }
+}
+
+TEST_F(RunTest, AQuitAtTheScriptsStartEndsTheRunBeforeTheFirstLevel)
+{
+    setenv("MARROWICK_DATA", FIXTURES.c_str(), 1);
+    setenv("MARROWICK_INPUT", (FIXTURES / "quit_at_start.input").c_str(), 1);
+    setenv("MARROWICK_FRAMES", "100", 1); // a bound for the test only: without it the intro runs for ever
+    application::system::initialize(nullptr, nullptr);
+    int callbacks = 0;
+    application::run([&] { ++callbacks; });
+    application::system::shutdown();
+    EXPECT_EQ(callbacks, 0);
+    EXPECT_EQ(calls(), std::vector<std::string>{}) << "the first level is never made";
 }
 
 TEST(MessageBoxTest, GoesToTheSinkOrToStandardError)

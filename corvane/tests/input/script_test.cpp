@@ -72,6 +72,11 @@ TEST(InputScriptParse, EachCommandAndItsArguments)
         {"100 focus_lost", {.frame = 100, .kind = Kind::focus_lost, .line = 1}},
         {"101 focus_gained", {.frame = 101, .kind = Kind::focus_gained, .line = 1}},
         {"  200\tquit   # done", {.frame = 200, .kind = Kind::quit, .line = 1}},
+        // Too close to 0 for a float: taken as 0.
+        {"5 stick 0 left 1e-50 -0.00000000000000000000000000000000000000000000000001",
+         {.frame = 5, .kind = Kind::stick, .slot = 0, .side = Side::left, .stick = {0.0f, 0.0f}, .line = 1}},
+        {"5 trigger 1 left 1e-99999999999999999999",
+         {.frame = 5, .kind = Kind::trigger, .slot = 1, .side = Side::left, .value = 0.0f, .line = 1}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(parse_one(c.line), c.expected) << c.line;
@@ -89,9 +94,13 @@ TEST(InputScriptParse, CommentsAndBlankLinesAreSkippedAndLinesCounted)
 TEST(InputScriptParse, MalformedLinesNameTheSourceLineAndProblem)
 {
     struct Case {
-        const char* script;
-        const char* message;
+        std::string script;
+        std::string message;
     };
+    // Input is shown quoted, escaped and cut, so that nothing a script holds reaches the terminal
+    // raw or floods it.
+    const std::string word(1'000'000, 'w');
+    const std::string shown = "\"" + word.substr(0, 200) + "\"... (1000000 bytes)";
     const Case cases[] = {
         {"jump 1", "demo.input:1: expected a frame number or \"start\", got \"jump\""},
         {"-1 quit", "demo.input:1: expected a frame number or \"start\", got \"-1\""},
@@ -99,22 +108,38 @@ TEST(InputScriptParse, MalformedLinesNameTheSourceLineAndProblem)
         {"1 jump", "demo.input:1: unknown command \"jump\""},
         {"1 key_down", "demo.input:1: key_down takes 1 argument, got 0"},
         {"1 quit now", "demo.input:1: quit takes 0 arguments, got 1"},
-        {"1 key_down 256", "demo.input:1: key code 256 is out of range 1 to 255"},
-        {"1 key_down 0", "demo.input:1: key code 0 is out of range 1 to 255"},
+        {"1 key_down 256", "demo.input:1: key code \"256\" is out of range 1 to 255"},
+        {"1 key_down 0", "demo.input:1: key code \"0\" is out of range 1 to 255"},
         {"1 key_down SPACEBAR", "demo.input:1: unknown key \"SPACEBAR\""},
         {"1 connect 4", "demo.input:1: controller slot \"4\" is not 0 to 3"},
-        {"1 button_down 0 16", "demo.input:1: button 16 is out of range 0 to 15"},
+        {"1 button_down 0 16", "demo.input:1: button \"16\" is out of range 0 to 15"},
         {"1 button_down 0 Z", "demo.input:1: unknown button \"Z\""},
         {"1 trigger 0 middle 1", "demo.input:1: expected left or right, got \"middle\""},
-        {"1 trigger 0 left 1.5", "demo.input:1: trigger value 1.5 is out of range 0 to 1"},
+        {"1 trigger 0 left 1.5", "demo.input:1: trigger value \"1.5\" is out of range 0 to 1"},
         {"1 trigger 0 left lots", "demo.input:1: trigger value \"lots\" is not a number"},
-        {"1 stick 0 left 0 -2", "demo.input:1: stick y -2 is out of range -1 to 1"},
+        {"1 stick 0 left 0 -2", "demo.input:1: stick y \"-2\" is out of range -1 to 1"},
         {"1 stick 0 left nan 0", "demo.input:1: stick x \"nan\" is not a number"},
+        {"1 stick 0 left 0 1e40", "demo.input:1: stick y \"1e40\" is out of range -1 to 1"},
+        {"1 stick 0 left 0 -10000000000000000000000000000000000000000.0e-1",
+         "demo.input:1: stick y \"-10000000000000000000000000000000000000000.0e-1\" is out of range -1 to 1"},
+        {"1 trigger 0 left 0.001e99999999999999999999",
+         "demo.input:1: trigger value \"0.001e99999999999999999999\" is out of range 0 to 1"},
+        {"1 key_down \x1b[2J\x7f", "demo.input:1: unknown key \"\\u001b[2J\\u007f\""},
+        {"\x1b]0;title\x07 quit", "demo.input:1: expected a frame number or \"start\", got \"\\u001b]0;title\\u0007\""},
+        {"1 " + word, "demo.input:1: unknown command " + shown},
+        {word + " quit", "demo.input:1: expected a frame number or \"start\", got " + shown},
+        {"1 key_down " + word, "demo.input:1: unknown key " + shown},
+        {"1 connect " + word, "demo.input:1: controller slot " + shown + " is not 0 to 3"},
+        {"1 button_down 0 " + word, "demo.input:1: unknown button " + shown},
+        {"1 trigger 0 " + word + " 1", "demo.input:1: expected left or right, got " + shown},
+        {"1 stick 0 left " + word + " 0", "demo.input:1: stick x " + shown + " is not a number"},
+        {"1 key_down " + std::string(1'000'000, '0') + "300",
+         "demo.input:1: key code \"" + std::string(200, '0') + "\"... (1000003 bytes) is out of range 1 to 255"},
     };
     for (const Case& c : cases) {
         try {
             parse(c.script);
-            ADD_FAILURE() << "no error for: " << c.script;
+            ADD_FAILURE() << "no error for: " << c.script.substr(0, 80);
         } catch (const std::runtime_error& error) {
             EXPECT_EQ(std::string(error.what()), c.message);
         }
@@ -218,6 +243,17 @@ TEST_F(InputScript, QuitEndsTheRunningGameAtItsFrame)
     EXPECT_FALSE(game.quit_requested());
     input::detail::begin_frame(1);
     EXPECT_TRUE(game.quit_requested());
+}
+
+TEST_F(InputScript, AQuitAtTheStartWaitsForTheGameAndEndsItAtOnce)
+{
+    input::script::load(write("start quit\n"));
+    {
+        space::Game game;
+        EXPECT_TRUE(game.quit_requested());
+    }
+    space::Game next;
+    EXPECT_FALSE(next.quit_requested()) << "one quit ends one game";
 }
 
 TEST(KeyData, AVirtualKeyCodeAsAJsonInteger)

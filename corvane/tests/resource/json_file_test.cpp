@@ -78,4 +78,30 @@ TEST(JsonFileTest, EveryDocumentReadsAsJsoncppReadsIt)
     std::filesystem::remove(file);
 }
 
+TEST(QuotedTextTest, EscapesControlBytesAndCutsALongTextAtACharacter)
+{
+    struct Case {
+        std::string text;
+        std::string shown;
+    };
+    const std::string long_text(300, 'x');
+    // A two-byte character across the 200th byte goes whole with the part cut off.
+    const std::string straddling = std::string(199, 'x') + "\u00e9" + std::string(10, 'y');
+    const Case cases[] = {
+        {"Meadow", R"("Meadow")"},
+        {std::string("a\"b\\c\x1b[31m\x7f\0d", 13), R"("a\"b\\c\u001b[31m\u007f\u0000d")"},
+        {std::string(200, 'x'), "\"" + std::string(200, 'x') + "\""},
+        {long_text, "\"" + std::string(200, 'x') + "\"... (300 bytes)"},
+        {straddling, "\"" + std::string(199, 'x') + "\"... (211 bytes)"},
+        {std::string(10'000'000, '\x01'), "\"" + [] {
+             std::string escaped;
+             for (int i = 0; i < 200; ++i)
+                 escaped += "\\u0001";
+             return escaped;
+         }() + "\"... (10000000 bytes)"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(resource::quoted_text(c.text), c.shown) << c.text.substr(0, 40);
+}
+
 } // namespace

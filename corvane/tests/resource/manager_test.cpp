@@ -229,6 +229,40 @@ TEST_F(DataFolderTest, JsonNestedTooDeepNamesTheFile)
     EXPECT_EQ(look_up("Deep").rfind("levels/deep.json: malformed JSON: ", 0), 0u) << look_up("Deep");
 }
 
+TEST_F(DataFolderTest, APathTooLongForTheSystemIsRefusedWithItsKey)
+{
+    std::string deep; // every name short, the whole too long
+    while (deep.size() < 4100)
+        deep += "d/";
+    const std::string paths[] = {
+        "levels/" + std::string(10'000'000, 'a') + ".json",
+        "levels/" + std::string(256, 'b') + ".json", // one name too long
+        deep + "x.json",
+    };
+    for (const std::string& path : paths) {
+        write(root / "data" / "manifest.json", R"({"levels": {"Long": ")" + path + R"("}})");
+        try {
+            manager::load_manifest(root / "data");
+            ADD_FAILURE() << "a path of " << path.size() << " bytes was taken";
+        } catch (const std::runtime_error& error) {
+            // The message shows the path's start.
+            EXPECT_EQ(error.what(), R"(manifest.json: "levels" / "Long": path ")" + path.substr(0, 200) + "\"... (" +
+                                        std::to_string(path.size()) + " bytes) is too long for a file name");
+        }
+    }
+    // The longest name a file can have is taken.
+    write(root / "data" / "manifest.json", R"({"levels": {"Long": "levels/)" + std::string(255, 'c') + R"("}})");
+    EXPECT_NO_THROW(manager::load_manifest(root / "data"));
+}
+
+TEST_F(DataFolderTest, AFileNameIsShownWithItsControlCharactersEscaped)
+{
+    write(root / "data" / "levels" / "\x1b[2Jbad.json", "{");
+    write(root / "data" / "manifest.json", R"({"levels": {"Bad": "levels/\u001b[2Jbad.json"}})");
+    manager::load_manifest(root / "data");
+    EXPECT_EQ(look_up("Bad").rfind(R"(levels/\u001b[2Jbad.json: malformed JSON: )", 0), 0u) << look_up("Bad");
+}
+
 TEST(LoadingScreenTest, ProgressStaysWithinZeroAndOne)
 {
     resource::LoadingScreen screen;

@@ -6,7 +6,9 @@
 #include <corvane/interpolation/action_queue.h>
 #include <corvane/resource/loading_screen.h>
 
+#include <filesystem>
 #include <limits>
+#include <stdexcept>
 #include <utility>
 
 namespace {
@@ -219,6 +221,20 @@ TEST_F(FrameTest, WithoutALoadingLevelTheLoadingScreenLoadIsPlain)
     space.load_level_with_loading_screen(level("Next"));
     game.run_frame();
     EXPECT_EQ(space.current_level(), level("Next"));
+}
+
+TEST_F(FrameTest, ALoadingLevelWhoseFileIsGoneIsNamedByKeyAndFile)
+{
+    application::config().loading_level = "LostLoading";
+    space.load_level_with_loading_screen(level("Next"));
+    try {
+        game.run_frame();
+        FAIL() << "expected an error";
+    } catch (const std::filesystem::filesystem_error& error) {
+        FAIL() << "a bare file-system error: " << error.what();
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), R"(loading level "LostLoading": file levels/lost_loading.json not found)");
+    }
 }
 
 TEST_F(FrameTest, APausedSpaceGetsPausedUpdateAndItsQueuesStop)

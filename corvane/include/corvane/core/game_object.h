@@ -34,6 +34,10 @@ public:
     void set_name(std::string name) { mName = std::move(name); }
     int tag() const { return mTag; }
     void set_tag(int tag) { mTag = tag; }
+    // Where data described the object, as messages name it: the file and the object
+    // ("levels/Meadow.json: objects[3] \"Table\""); empty for an object made by code.
+    const std::string& source() const { return mSource; }
+    void set_source(std::string source) { mSource = std::move(source); }
 
     // Local transform, relative to the parent.
     math::Transform& transform() { return mTransform; }
@@ -151,6 +155,7 @@ private:
     std::vector<std::unique_ptr<interpolation::ActionQueue>> mRetiredQueues;
     std::string mName;
     int mTag = 0;
+    std::string mSource;
 };
 
 } // namespace core

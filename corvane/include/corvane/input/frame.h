@@ -12,6 +12,10 @@ namespace input::detail {
 // focus events those caused (event::dispatcher::dispatch) in command order.
 CORVANE_API void begin_frame(std::uint64_t frame);
 
+// Whether the input script quit while no game ran (a "start quit"), forgotten once asked: a
+// game asks as it starts, and quits at once.
+CORVANE_API bool take_quit_before_game();
+
 // Everything back to a fresh start: keys up, locks off, controllers unplugged and unclaimed
 // (handles still held read as empty ports), focus on, no script, nothing queued.
 CORVANE_API void reset();

@@ -24,7 +24,8 @@
 //     stick <slot> left|right <x> <y>     a stick's tilt, each -1 to 1 (y up)
 //     focus_lost                          the game window loses the keyboard focus
 //     focus_gained                        ... and gets it back
-//     quit                                the game quits at the end of the frame
+//     quit                                the game quits at the end of the frame ("start
+//                                         quit": before the first level is made)
 //
 // <key> is a Windows virtual-key code in decimal (32) or hexadecimal (0x20), or a name:
 // A to Z, D0 to D9 (the digit keys), F1 to F12, SPACE, RETURN (or ENTER), ESCAPE (or

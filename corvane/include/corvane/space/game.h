@@ -13,6 +13,7 @@ namespace space {
 // main one, where the first level loads.
 class CORVANE_API Game {
 public:
+    // Starts quitting when the input script quit before any game ran.
     Game();
     ~Game();
     Game(const Game&) = delete;
