@@ -11,6 +11,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 namespace test {
 namespace {
@@ -24,6 +25,8 @@ protected:
     }
 
     Sprite& text(int number) const { return component<Sprite>("Text" + std::to_string(number)); }
+    // A text on screen: shown and not faded out.
+    bool on_screen(int number) const { return text(number).is_visible() && text(number).color().a > 0.0f; }
     bool exists(std::string_view name) const { return static_cast<bool>(main().find_object(name)); }
     // The board shows its ending step.
     void start_ending(TutorialSigns& board)
@@ -84,6 +87,37 @@ TEST_F(TutorialStartEndTest, TheEndingPlaysFourCrossFadedTextsOnceThenCountsTheB
     EXPECT_EQ(component<TutorialStartEnd>("TutorialStartEnd").progress, 1);
     EXPECT_EQ(component<TutorialSigns>("Board").text_index, TutorialSigns::TEXT_COUNT);
     EXPECT_TRUE(message_boxes.empty());
+}
+
+TEST_F(TutorialStartEndTest, AMissingTextLeavesItsSlotEmptyAndTheTextShownBeforeFadesOut)
+{
+    // The texts that each board has.
+    const std::vector<int> boards[] = {{1, 3, 4}, {1, 4}, {2, 3, 4}, {1, 2, 3}};
+    for (const std::vector<int>& texts : boards) {
+        SCOPED_TRACE(testing::PrintToString(texts));
+        load("tutorial_next");
+        add_object(R"({"name": "PreTutorialSign", "components": [{"type": "Sprite"}]})");
+        add_object(R"({"name": "TutorialStartEnd", "components": [{"type": "TutorialStartEnd"}]})");
+        std::string children;
+        for (const int number : texts)
+            children += std::string(children.empty() ? "" : ", ") + R"({"name": "Text)" + std::to_string(number) +
+                        R"(", "components": [{"type": "Sprite", "properties": {"Color": [1, 1, 1, 0],
+                        "Visible": false}}]})";
+        add_object(R"({"name": "Board", "components": [{"type": "Sprite"}, {"type": "TutorialSigns",
+            "properties": {"ShowEndingText": true}}], "children": [)" + children + "]}");
+        start_ending(component<TutorialSigns>("Board"));
+
+        // In the middle of each slot only its own text is on screen, if the board has it.
+        for (int slot = 0; slot < 4; ++slot) {
+            run_seconds(slot == 0 ? 3.25f : 6.5f);
+            for (const int number : texts)
+                EXPECT_EQ(on_screen(number), number == slot + 1) << "text " << number << " in slot " << slot + 1;
+        }
+        run_seconds(4.0f);
+        EXPECT_EQ(component<TutorialStartEnd>("TutorialStartEnd").progress, 1);
+        for (const int number : texts)
+            EXPECT_EQ(on_screen(number), number == 4) << "text " << number << " after the ending";
+    }
 }
 
 TEST_F(TutorialStartEndTest, TheTutorialEndsOnceExactlyAfterTheSecondBoard)
