@@ -148,7 +148,7 @@ void TutorialSigns::report_finished()
             bracket->progress += 1;
             return;
         }
-    report_missing_object("TutorialStartEnd",
+    report_missing_object("tutorial end counter",
                           "The level has no object with a TutorialStartEnd: the tutorial's ending texts have "
                           "played, but the tutorial cannot end.");
 }
