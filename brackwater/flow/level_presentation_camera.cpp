@@ -194,8 +194,9 @@ void LevelPresentationCamera::remove_pre_tutorial_sign()
         return;
     auto* tutorial = bracket->get<TutorialStartEnd>();
     if (!tutorial) {
-        report_missing_object(TUTORIAL_OBJECT_NAME, std::string("The object \"") + TUTORIAL_OBJECT_NAME +
-                                                        "\" has no TutorialStartEnd: its pre-tutorial sign stays.");
+        report_missing_object("tutorial object without its component",
+                              std::string("The object \"") + TUTORIAL_OBJECT_NAME +
+                                  "\" has no TutorialStartEnd: its pre-tutorial sign stays.");
         return;
     }
     if (tutorial->pre_tutorial_sign)

@@ -110,27 +110,34 @@ void TutorialSigns::play_ending()
             return;
         }
         text_timer = 0.0f;
+        fade_timer = 0.0f;
         if (Sprite* next = text(text_index)) {
             next->color().a = 0.0f;
             next->set_visible(true);
         }
     }
 
-    // The previous text fades out while the current one fades in; alphas stay within [0, 1].
-    Sprite* previous = text_index > 0 ? text(text_index - 1) : nullptr;
-    if (previous && previous->color().a > 0.0f) {
-        previous->color().a = std::clamp(1.0f - fade_timer / fade_duration, 0.0f, 1.0f);
-        if (previous->color().a <= 0.1f) {
-            previous->set_visible(false);
-            previous->color().a = 0.0f;
+    // Whatever an earlier slot still shows fades out while the current text fades in; the slot
+    // of a missing text stays empty, so its fade only takes the text before it away. Alphas
+    // stay within [0, 1].
+    for (std::size_t earlier = 0; earlier < text_index; ++earlier) {
+        Sprite* shown = text(earlier);
+        if (!shown || shown->color().a <= 0.0f)
+            continue;
+        shown->color().a = std::clamp(1.0f - fade_timer / fade_duration, 0.0f, 1.0f);
+        if (shown->color().a <= 0.1f) {
+            shown->set_visible(false);
+            shown->color().a = 0.0f;
         }
     }
     Sprite* current = text(text_index);
-    if (current && current->color().a < 1.0f && fade_timer <= fade_duration) {
+    if ((!current || current->color().a < 1.0f) && fade_timer <= fade_duration) {
         fade_timer += Time::dt;
-        current->color().a = std::clamp(fade_timer / fade_duration, 0.0f, 1.0f);
-        if (current->color().a >= 1.0f)
-            fade_timer = 0.0f;
+        if (current) {
+            current->color().a = std::clamp(fade_timer / fade_duration, 0.0f, 1.0f);
+            if (current->color().a >= 1.0f)
+                fade_timer = 0.0f;
+        }
     }
 }
 
@@ -141,7 +148,7 @@ void TutorialSigns::report_finished()
             bracket->progress += 1;
             return;
         }
-    report_missing_object("TutorialStartEnd",
+    report_missing_object("tutorial end counter",
                           "The level has no object with a TutorialStartEnd: the tutorial's ending texts have "
                           "played, but the tutorial cannot end.");
 }

@@ -29,9 +29,9 @@ void TutorialStartEnd::initialize()
     }
     auto* renderable = pre_tutorial_sign->get_derived_from<Renderable>();
     if (!renderable) {
-        report_missing_object(PRE_TUTORIAL_SIGN_NAME, std::string("\"") + PRE_TUTORIAL_SIGN_NAME +
-                                                          "\" has nothing to draw (no Sprite or model): the "
-                                                          "tutorial starts without its sign.");
+        report_missing_object("pre-tutorial sign drawing", std::string("\"") + PRE_TUTORIAL_SIGN_NAME +
+                                                               "\" has nothing to draw (no Sprite or model): the "
+                                                               "tutorial starts without its sign.");
         return;
     }
     renderable->set_visible(true);

@@ -11,11 +11,13 @@ RTTI_DEFINE_TYPE(DummyController, core::Component);
 
 namespace {
 
-// A missing "Axis" means X, unlike every other key, which keeps its value when missing.
+// A missing "Axis" means X, unlike every other key, which keeps its value when missing. Any
+// index is taken as it is: the setter keeps one that names no axis without turning about it.
 void read_axis(const Json::Value& value, Axis& axis)
 {
-    axis = Axis(0);
-    property::PropertyTraits<Axis>::from_json(value, axis);
+    unsigned index = 0;
+    property::PropertyTraits<unsigned>::from_json(value, index);
+    axis = Axis(index);
 }
 
 } // namespace

@@ -3,18 +3,37 @@
 
 #include "flow/tutorial_begin.h"
 #include "flow/tutorial_building.h"
+#include "framework/particle_burst.h"
 #include "materials/orbital.h"
 #include "materials/recipe_element_render_control.h"
 
 #include <corvane/audio/sound_emitter.h>
 #include <corvane/event/dispatcher.h>
+#include <corvane/graphics/particle_emitter.h>
 #include <corvane/graphics/textured_model.h>
 
+#include <glm/geometric.hpp>
+
+#include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
 namespace test {
 namespace {
+
+// A particle burst of the house: its archetype, particles and place.
+struct Burst {
+    std::string archetype;
+    std::uint64_t particles;
+    bool at_material; // else at the house
+    bool operator==(const Burst&) const = default;
+};
+
+void PrintTo(const Burst& burst, std::ostream* out)
+{
+    *out << burst.archetype << " × " << burst.particles << (burst.at_material ? " at the material" : " at the house");
+}
 
 class TutorialHouseTest : public FlowScene {
 protected:
@@ -26,10 +45,12 @@ protected:
         house = &component<TutorialBuilding>("House");
     }
 
-    // Drops an object of the data's archetype onto the house; it touches it next frame.
-    core::ObjectPtr drop(const std::string& archetype, const std::string& components = "[]")
+    // Drops an object of the data's archetype onto the house, this far from its centre; it
+    // touches it next frame.
+    core::ObjectPtr drop(const std::string& archetype, const std::string& components = "[]",
+                         const glm::vec3& offset = glm::vec3(0.0f))
     {
-        const glm::vec3 at = house->owner().transform().position;
+        const glm::vec3 at = house->owner().transform().position + offset;
         core::GameObject& added = add_object(R"({"name": "Dropped", "archetype": ")" + archetype +
                                              R"(", "transform": {"position": [)" + std::to_string(at.x) + ", " +
                                              std::to_string(at.y) + ", " + std::to_string(at.z) +
@@ -38,10 +59,12 @@ protected:
         run_frame();
         return dropped;
     }
-    core::ObjectPtr bring(MaterialType type)
+    core::ObjectPtr bring(MaterialType type, const glm::vec3& offset = glm::vec3(0.0f))
     {
-        return drop("Material", R"([{"type": "BuildingMaterial", "properties": {"MaterialType": )" +
-                                    std::to_string(type.value) + "}}]");
+        return drop("Material",
+                    R"([{"type": "BuildingMaterial", "properties": {"MaterialType": )" + std::to_string(type.value) +
+                        "}}]",
+                    offset);
     }
     core::ObjectPtr touch_with_a_crate()
     {
@@ -110,6 +133,77 @@ TEST_F(TutorialHouseTest, TheBeginningEmptiesTheHouseAndOnlyABombRaisesIt)
     EXPECT_EQ(house->icons.size(), 2u);
     EXPECT_EQ(house->owner().get<audio::SoundEmitter>()->history().back().sound.key(), "LevelDown");
     EXPECT_EQ(journal.lines, (std::vector<std::string>{"begin", "House level up", "House bombed"}));
+}
+
+TEST_F(TutorialHouseTest, EachOutcomeHasItsOwnSoundAndParticlesWhereItHappens)
+{
+    struct Case {
+        const char* what;
+        std::vector<MaterialType> delivered; // after the bomb, before the outcome
+        bool bomb;                           // the outcome: a bomb at level 0, else `brought`
+        MaterialType brought;
+        std::vector<std::string> sounds;
+        std::vector<Burst> bursts;
+    };
+    using M = MaterialType;
+    const Burst stars{"MaterialStars", 7, true};
+    const Burst level_up{"LevelUpBurst", 11, false};
+    const Case cases[] = {
+        {"a bomb at level 0", {}, true, {}, {"LevelDown"}, {{"LevelDownBurst", 5, false}}},
+        {"a refused material", {}, false, M::stone, {"MaterialReject"}, {{"MaterialCross", 3, true}}},
+        {"a taken material", {}, false, M::wood, {"MaterialAccept"}, {stars}},
+        {"the last of level 1", {M::wood}, false, M::refined_clay, {"MaterialAccept", "LevelUp"}, {stars, level_up}},
+        {"the last of level 2", {M::wood, M::refined_clay, M::refined_stone}, false, M::refined_wood,
+         {"MaterialAccept", "LevelUp"}, {stars, level_up}},
+    };
+    const glm::vec3 offset(1.0f, 0.0f, 0.0f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        event::dispatcher::dispatch(TutorialBegin());
+        if (!c.bomb)
+            drop("Bomb");
+        for (const MaterialType type : c.delivered)
+            bring(type);
+
+        const audio::SoundEmitter& emitter = *house->owner().get<audio::SoundEmitter>();
+        const std::size_t heard = emitter.history().size();
+        std::set<const core::GameObject*> before;
+        for (const auto& object : main().objects())
+            before.insert(object.get());
+        const glm::vec3 house_at = house->owner().transform().position;
+        const glm::vec3 material_at = house_at + offset;
+        if (c.bomb)
+            drop("Bomb");
+        else
+            bring(c.brought, offset);
+
+        std::vector<std::string> sounds;
+        for (std::size_t i = heard; i < emitter.history().size(); ++i)
+            sounds.push_back(emitter.history()[i].sound.key());
+        EXPECT_EQ(sounds, c.sounds);
+        // A burst stands a little toward the camera from where it happens.
+        const glm::vec3 camera = object("Camera").transform().position;
+        std::vector<Burst> bursts;
+        for (const auto& added : main().objects()) {
+            const auto* particles = added->get<ParticleEmitter>();
+            if (before.contains(added.get()) || !particles)
+                continue;
+            const glm::vec3 at = added->transform().position;
+            const auto seen_from = [&](const glm::vec3& source) {
+                return glm::distance(at, source + PARTICLE_BURST_TOWARD_CAMERA * glm::normalize(camera - source));
+            };
+            // A material is pushed a little out of the house before it touches it, never nearer
+            // to the house's centre.
+            bursts.push_back(
+                {added->name(), particles->burst_particles(), seen_from(material_at) < seen_from(house_at)});
+            if (!bursts.back().at_material) {
+                EXPECT_LT(seen_from(house_at), 1e-3f) << added->name();
+            }
+        }
+        EXPECT_EQ(bursts, c.bursts);
+    }
 }
 
 TEST_F(TutorialHouseTest, DeliveriesRaiseTheHouseThroughItsTwoRecipesToTheFinish)

@@ -259,6 +259,53 @@ TEST_F(TutorialStagesTest, TheBoardGlidesToANewSizeAndBouncesOnTheSameOne)
     }
 }
 
+TEST_F(TutorialStagesTest, TheTransitionDurationTimesTheGlidesOfTheBoardAndTheArrow)
+{
+    struct Case {
+        const char* what;
+        bool on_arrow;
+        float seconds;
+    };
+    // The tutorial's own durations, and a longer one than the default 2 s.
+    const Case cases[] = {{"board", false, 1.5f}, {"arrow", true, 1.0f}, {"slow board", false, 3.0f}};
+    const glm::vec3 to(10.0f, 10.0f, 0.0f);
+    const glm::vec3 larger(8.0f, 4.0f, 0.0f); // the board's, from 4 × 2
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TutorialStages& stages = c.on_arrow ? static_cast<TutorialStages&>(*arrow) : *board;
+        core::GameObject& owner = stages.owner();
+        owner.clear_action_queues();
+        owner.transform().position = glm::vec3(0.0f);
+        owner.transform().scale = {4.0f, 2.0f, 0.0f};
+        if (c.on_arrow) {
+            arrow->mTransitionDuration = c.seconds;
+            arrow->mStateData[0].position = to;
+        } else {
+            board->mTransitionDuration = c.seconds;
+            board->mStateData[0].position = to;
+            board->mStateData[0].scale = larger;
+        }
+        stages.index = 0;
+        stages.on_stage_changed();
+
+        // The share of each way still to go; an eased glide may end past its end by a few per cent.
+        const auto position_left = [&] { return glm::distance(owner.transform().position, to) / glm::length(to); };
+        const auto scale_left = [&] {
+            return glm::distance(owner.transform().scale, larger) / glm::distance(glm::vec3(4, 2, 0), larger);
+        };
+        run_frames(frames_of(0.8f * c.seconds));
+        EXPECT_GT(position_left(), 0.05f) << "on the way";
+        if (!c.on_arrow) {
+            EXPECT_GT(scale_left(), 0.05f) << "growing";
+        }
+        run_frames(frames_of(0.2f * c.seconds) + 1);
+        EXPECT_LT(position_left(), 0.05f) << "there";
+        if (!c.on_arrow) {
+            EXPECT_LT(scale_left(), 0.05f) << "grown";
+        }
+    }
+}
+
 TEST_F(TutorialStagesTest, TheArrowGlidesToItsStepAndShowsOrHides)
 {
     arrow->mStateData[1].position = {6.0f, 4.0f, -2.0f};

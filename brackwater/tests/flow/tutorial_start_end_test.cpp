@@ -4,16 +4,22 @@
 #include "flow/tutorial_begin.h"
 #include "flow/tutorial_signs.h"
 #include "flow/tutorial_start_end.h"
-#include "player/missing_object_report.h"
 
 #include <corvane/event/dispatcher.h>
 #include <corvane/graphics/sprite.h>
 
 #include <array>
 #include <string>
+#include <vector>
 
 namespace test {
 namespace {
+
+// A board that plays its ending, with all four texts.
+const char* const FULL_BOARD = R"({"name": "Board", "components": [{"type": "TutorialSigns",
+    "properties": {"ShowEndingText": true}}], "children": [{"name": "Text1", "components": [{"type": "Sprite"}]},
+    {"name": "Text2", "components": [{"type": "Sprite"}]}, {"name": "Text3", "components": [{"type": "Sprite"}]},
+    {"name": "Text4", "components": [{"type": "Sprite"}]}]})";
 
 class TutorialStartEndTest : public FlowScene {
 protected:
@@ -24,6 +30,8 @@ protected:
     }
 
     Sprite& text(int number) const { return component<Sprite>("Text" + std::to_string(number)); }
+    // A text on screen: shown and not faded out.
+    bool on_screen(int number) const { return text(number).is_visible() && text(number).color().a > 0.0f; }
     bool exists(std::string_view name) const { return static_cast<bool>(main().find_object(name)); }
     // The board shows its ending step.
     void start_ending(TutorialSigns& board)
@@ -86,6 +94,37 @@ TEST_F(TutorialStartEndTest, TheEndingPlaysFourCrossFadedTextsOnceThenCountsTheB
     EXPECT_TRUE(message_boxes.empty());
 }
 
+TEST_F(TutorialStartEndTest, AMissingTextLeavesItsSlotEmptyAndTheTextShownBeforeFadesOut)
+{
+    // The texts that each board has.
+    const std::vector<int> boards[] = {{1, 3, 4}, {1, 4}, {2, 3, 4}, {1, 2, 3}};
+    for (const std::vector<int>& texts : boards) {
+        SCOPED_TRACE(testing::PrintToString(texts));
+        load("tutorial_next");
+        add_object(R"({"name": "PreTutorialSign", "components": [{"type": "Sprite"}]})");
+        add_object(R"({"name": "TutorialStartEnd", "components": [{"type": "TutorialStartEnd"}]})");
+        std::string children;
+        for (const int number : texts)
+            children += std::string(children.empty() ? "" : ", ") + R"({"name": "Text)" + std::to_string(number) +
+                        R"(", "components": [{"type": "Sprite", "properties": {"Color": [1, 1, 1, 0],
+                        "Visible": false}}]})";
+        add_object(R"({"name": "Board", "components": [{"type": "Sprite"}, {"type": "TutorialSigns",
+            "properties": {"ShowEndingText": true}}], "children": [)" + children + "]}");
+        start_ending(component<TutorialSigns>("Board"));
+
+        // In the middle of each slot only its own text is on screen, if the board has it.
+        for (int slot = 0; slot < 4; ++slot) {
+            run_seconds(slot == 0 ? 3.25f : 6.5f);
+            for (const int number : texts)
+                EXPECT_EQ(on_screen(number), number == slot + 1) << "text " << number << " in slot " << slot + 1;
+        }
+        run_seconds(4.0f);
+        EXPECT_EQ(component<TutorialStartEnd>("TutorialStartEnd").progress, 1);
+        for (const int number : texts)
+            EXPECT_EQ(on_screen(number), number == 4) << "text " << number << " after the ending";
+    }
+}
+
 TEST_F(TutorialStartEndTest, TheTutorialEndsOnceExactlyAfterTheSecondBoard)
 {
     struct Case {
@@ -129,7 +168,7 @@ TEST_F(TutorialStartEndTest, ThePresentationShowsTheSignUntilItsEndAndBeginsTheT
     EXPECT_TRUE(message_boxes.empty());
 }
 
-TEST_F(TutorialStartEndTest, MissingPiecesAreReportedOnceAndSkipped)
+TEST_F(TutorialStartEndTest, EachMissingPieceIsReportedOnceAndSkipped)
 {
     struct Case {
         const char* what;
@@ -140,10 +179,6 @@ TEST_F(TutorialStartEndTest, MissingPiecesAreReportedOnceAndSkipped)
     const char* const bracket = R"({"name": "TutorialStartEnd", "components": [{"type": "TutorialStartEnd"}]})";
     const char* const mute_board = R"({"name": "Board", "components": [{"type": "TutorialSigns",
         "properties": {"ShowEndingText": true}}], "children": [{"name": "Text1"}]})";
-    const char* const full_board = R"({"name": "Board", "components": [{"type": "TutorialSigns",
-        "properties": {"ShowEndingText": true}}], "children": [{"name": "Text1", "components": [{"type": "Sprite"}]},
-        {"name": "Text2", "components": [{"type": "Sprite"}]}, {"name": "Text3", "components": [{"type": "Sprite"}]},
-        {"name": "Text4", "components": [{"type": "Sprite"}]}]})";
     const Case cases[] = {
         {"no pre-tutorial sign", {bracket}, "The level has no object \"PreTutorialSign\"", false},
         {"a sign with nothing to draw", {R"({"name": "PreTutorialSign"})", bracket},
@@ -151,38 +186,53 @@ TEST_F(TutorialStartEndTest, MissingPiecesAreReportedOnceAndSkipped)
         {"a board without its texts",
          {R"({"name": "PreTutorialSign", "components": [{"type": "Sprite"}]})", bracket, mute_board},
          "\"Board\" shows the tutorial's ending but lacks some of the children \"Text1\" to \"Text4\"", true},
-        {"no TutorialStartEnd to count the board", {full_board}, "no object with a TutorialStartEnd", true},
+        {"no TutorialStartEnd to count the board", {FULL_BOARD}, "no object with a TutorialStartEnd", true},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        message_boxes.clear();
-        forget_missing_object_reports();
-        load("tutorial_next");
-        for (const char* object : c.objects)
-            add_object(object);
-        if (c.ends_the_board) {
-            TutorialSigns& board = component<TutorialSigns>("Board");
-            start_ending(board);
-            run_seconds(27.0f);
-            EXPECT_FALSE(board.ending) << "the ending runs its time without its texts";
-            if (exists("TutorialStartEnd")) {
-                EXPECT_EQ(component<TutorialStartEnd>("TutorialStartEnd").progress, 1);
+    // One problem told keeps none of the others quiet; the second time round nothing is told.
+    for (const bool again : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << c.what << (again ? ", again" : ""));
+            message_boxes.clear();
+            load("tutorial_next");
+            for (const char* object : c.objects)
+                add_object(object);
+            if (c.ends_the_board) {
+                TutorialSigns& board = component<TutorialSigns>("Board");
+                start_ending(board);
+                run_seconds(27.0f);
+                EXPECT_FALSE(board.ending) << "the ending runs its time without its texts";
+                if (exists("TutorialStartEnd")) {
+                    EXPECT_EQ(component<TutorialStartEnd>("TutorialStartEnd").progress, 1);
+                }
             }
+            if (again) {
+                EXPECT_TRUE(message_boxes.empty());
+                continue;
+            }
+            ASSERT_EQ(message_boxes.size(), 1u);
+            EXPECT_NE(message_boxes[0].find(c.report), std::string::npos) << message_boxes[0];
         }
-        ASSERT_EQ(message_boxes.size(), 1u);
-        EXPECT_NE(message_boxes[0].find(c.report), std::string::npos) << message_boxes[0];
     }
 }
 
-TEST_F(TutorialStartEndTest, ATutorialObjectWithoutItsComponentStillBeginsTheTutorialAndIsReported)
+TEST_F(TutorialStartEndTest, ATutorialObjectWithoutItsComponentBeginsTheTutorialAndIsReportedForTheSignAndTheEnd)
 {
     load("presentation_without_points");
     add_object(R"({"name": "TutorialStartEnd"})");
     frames_until([&] { return journal.count("round start") > 0; });
     EXPECT_EQ(journal.lines, (std::vector<std::string>{"begin", "round start"}));
     ASSERT_EQ(message_boxes.size(), 1u);
-    EXPECT_NE(message_boxes[0].find("\"TutorialStartEnd\" has no TutorialStartEnd"), std::string::npos)
+    EXPECT_NE(message_boxes[0].find("\"TutorialStartEnd\" has no TutorialStartEnd: its pre-tutorial sign stays"),
+              std::string::npos)
         << message_boxes[0];
+
+    // A board that plays its ending then finds nothing to count it: the tutorial cannot end,
+    // and that is told too.
+    add_object(FULL_BOARD);
+    start_ending(component<TutorialSigns>("Board"));
+    run_seconds(27.0f);
+    ASSERT_EQ(message_boxes.size(), 2u);
+    EXPECT_NE(message_boxes[1].find("no object with a TutorialStartEnd"), std::string::npos) << message_boxes[1];
 }
 
 } // namespace

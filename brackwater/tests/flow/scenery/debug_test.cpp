@@ -96,6 +96,7 @@ TEST_F(DebugTest, TheRotationKeysTurnAboutTheChosenAxisAtHalfATurnASecond)
         {"{}", Key::E, {0, 1, 0}},
         {R"({"Axis": 1})", Key::Q, {1, 0, 0}},
         {R"({"Axis": 2})", Key::Q, {0, 0, 1}},
+        {R"({"Axis": 3})", Key::Q, {0, -1, 0}}, // names no axis: X stays
         {R"({"Rotate": false})", Key::Q, {0, 0, 1}},
         {R"({"RotatePositive": 84})", Key::T, {0, -1, 0}},
     };
@@ -159,9 +160,12 @@ TEST_F(DebugTest, TheAxisIsReadThroughItsSetterAndAMissingKeyMeansX)
         std::uint32_t index;
         glm::vec3 axis;
     };
+    // One object reads each in turn: an index that names no axis is kept and turns about the last one.
     const Step steps[] = {
         {R"({"Axis": 1})", 1, {0, 1, 0}},
+        {R"({"Axis": 3})", 3, {0, 1, 0}},
         {R"({"Axis": 2, "Velocity": 3})", 2, {0, 0, 1}},
+        {R"({"Axis": 4294967295})", 4294967295u, {0, 0, 1}},
         {R"({"Velocity": 4})", 0, {1, 0, 0}},
         {R"({"Axis": null})", 0, {1, 0, 0}},
     };
@@ -175,17 +179,16 @@ TEST_F(DebugTest, TheAxisIsReadThroughItsSetterAndAMissingKeyMeansX)
         EXPECT_EQ(written["Axis"].asUInt(), step.index);
     }
 
-    dummy.set_axis(Axis(1));
-    dummy.set_axis(Axis(7));
-    EXPECT_EQ(dummy.get_axis().value, 7u) << "kept";
-    EXPECT_EQ(dummy.rotation_axis, glm::vec3(0, 1, 0)) << "an axis there is no such turn about leaves it";
-
-    // There is no fourth axis to name in the inspector: data that asks for one is refused.
-    try {
-        add_dummy(R"({"Axis": 3})");
-        ADD_FAILURE() << "an axis 3 was read";
-    } catch (const std::runtime_error& error) {
-        EXPECT_NE(std::string(error.what()).find("\"Axis\": Axis has no value 3"), std::string::npos) << error.what();
+    // An index that is no 32-bit unsigned number is refused by name.
+    for (const char* index : {"-1", "4294967296", "\"Y\""}) {
+        SCOPED_TRACE(index);
+        try {
+            add_dummy(std::string(R"({"Axis": )") + index + "}");
+            ADD_FAILURE() << "read";
+        } catch (const std::runtime_error& error) {
+            EXPECT_NE(std::string(error.what()).find("\"DummyController\" / \"Axis\": "), std::string::npos)
+                << error.what();
+        }
     }
 }
 
