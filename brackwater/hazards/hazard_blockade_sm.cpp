@@ -186,6 +186,9 @@ void HazardBlockadeSM::place_acorn()
         } else {
             local.position = glm::vec3(0.0f);
         }
+        // A placed bait rests: what a throw left in its body would carry it off the box.
+        if (auto* body = bait->get<phy::RigidBody>())
+            body->velocity() = glm::vec3(0.0f);
         spawn_particle_burst(space(), local.position, mTargetSpawnEmitter, mSpawnEmitterNumber);
     }
     set_acorn_active(true);

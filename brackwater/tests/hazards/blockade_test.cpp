@@ -178,6 +178,27 @@ TEST_F(BlockadeTest, OnlyTheAcornsCarrierThrowsItWhenTheGatheringEnds)
     EXPECT_FALSE(acorn().get<phy::RigidBody>()->is_enabled());
 }
 
+TEST_F(BlockadeTest, ABaitThrownAtTheEndOfOneGatheringRestsWhenItIsPlacedAgain)
+{
+    start_round();
+    frames_until_state<HazBlockGatherState>();
+    const PlayerParts carrier = player_parts(*spawn("Player", {2.0f, 1.0f, 3.0f}));
+    run_frames(2);
+    carrier.sensor->pick(blockade().acorn);
+    frames_until_state<HazBlockGrowState>();
+    ASSERT_GT(glm::length(acorn().get<phy::RigidBody>()->velocity()), 1.0f) << "thrown, then frozen";
+
+    ASSERT_LE(frames_until_state<HazBlockGatherState>(300), 300u) << "the next cycle";
+    const glm::vec3 velocity = acorn().get<phy::RigidBody>()->velocity();
+    EXPECT_EQ(glm::vec2(velocity.x, velocity.z), glm::vec2(0.0f)) << "no throw left in it";
+    EXPECT_LT(std::abs(velocity.y), 0.5f) << "one step of gravity at most";
+    const glm::vec3 placed = acorn().transform().position;
+    run_frames(20);
+    const glm::vec3 now = acorn().transform().position;
+    // It settles onto the box from the height its scale gives, without drifting off.
+    EXPECT_LT(glm::distance(glm::vec2(now.x, now.z), glm::vec2(placed.x, placed.z)), 1e-3f) << "it stays on its box";
+}
+
 TEST_F(BlockadeTest, TimesOfZeroRunTheCycleWithoutBrokenNumbers)
 {
     blockade().mTimeOfGrowth = 0.0f;
