@@ -226,6 +226,31 @@ TEST_F(MoleTest, AQuakeEndsWhenItsBandsShrinkPastNothingInOneStep)
     EXPECT_NEAR(static_cast<double>(frames_until([&] { return &state() == &DiggingState::TYPE; }, 200)), 60.0, 3.0);
 }
 
+TEST_F(MoleTest, AMoleThatStartsInItsQuakeDigsWhenTheQuakeIsOver)
+{
+    object("Mole").destroy();
+    run_frame();
+    core::GameObject& quaking = add_object(R"({
+        "name": "QuakingMole",
+        "transform": {"position": [-2, -0.5, 0], "scale": [1, 1, 1], "rotation": [1, 0, 0, 0]},
+        "components": [{"type": "MoleSM", "properties": {
+            "States": [
+                {"type": "DiggingState", "properties": {"GetOutTime": 0.5, "TimeTillEarthquake": 1000}},
+                {"type": "EarthQuakeState", "properties": {"shakeTime": 1, "stopStart": 0.5, "Yinterval": [0.5, -0.5]}}
+            ],
+            "StartState": "EarthQuakeState"}}]})");
+    const MoleSM& quaking_machine = *quaking.get<MoleSM>();
+    const glm::vec3 camera_start = object("Camera").transform().position;
+    const std::uint64_t shaking =
+        frames_until([&] { return &quaking_machine.get_current_state()->type() == &DiggingState::TYPE; }, 300);
+    EXPECT_NEAR(static_cast<double>(shaking), 60.0, 2.0) << "about the shake time";
+    run_frames(60);
+    EXPECT_EQ(&quaking_machine.get_current_state()->type(), &DiggingState::TYPE);
+    EXPECT_LE(glm::distance(object("Camera").transform().position, camera_start), 0.5f + 0.1f + 1e-4f)
+        << "the shaking is over";
+    EXPECT_GE(quaking.transform().position.y, HIGH - 0.01f) << "and the mole has come up";
+}
+
 TEST_F(MoleTest, TimesOfZeroMoveAndEndAtOnce)
 {
     digging().mGetOutTime = 0.0f;
