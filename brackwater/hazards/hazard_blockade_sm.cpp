@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <string>
 
 RTTI_DEFINE_TYPE(HazardBlockadeSM, SM::StateMachineComp);
@@ -275,7 +276,8 @@ void HazardBlockadeSM::place_blockade()
     math::Transform& wall = owner().transform();
     wall.position = start;
     distance = glm::length(start - target);
-    has_wall = distance > MIN_WALL_LENGTH;
+    // A length too great to measure would give the wall no size and send a squirrel every frame.
+    has_wall = distance > MIN_WALL_LENGTH && std::isfinite(distance);
     if (!has_wall) {
         wall.scale.z = 0.0f;
         return;

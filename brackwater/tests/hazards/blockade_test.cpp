@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace test {
 namespace {
@@ -197,6 +198,32 @@ TEST_F(BlockadeTest, ABaitThrownAtTheEndOfOneGatheringRestsWhenItIsPlacedAgain)
     const glm::vec3 now = acorn().transform().position;
     // It settles onto the box from the height its scale gives, without drifting off.
     EXPECT_LT(glm::distance(glm::vec2(now.x, now.z), glm::vec2(placed.x, placed.z)), 1e-3f) << "it stays on its box";
+}
+
+TEST_F(BlockadeTest, AStartLocationAsFarOffAsAFloatGoesGivesNoWallAndNoStampede)
+{
+    constexpr float FAR = std::numeric_limits<float>::max();
+    for (const glm::vec3& start : {glm::vec3(3e38f, 0.75f, -6.0f), glm::vec3(0.0f, 0.75f, -FAR)}) {
+        SCOPED_TRACE(start.x);
+        TearDown();
+        SetUp();
+        blockade().mStartLocations = {start};
+        start_round();
+        int walls = 0;
+        bool was_up = false;
+        std::size_t most_running = 0;
+        for (int frame = 0; frame < 600; ++frame) {
+            run_frame();
+            const math::Transform& t = wall().transform();
+            ASSERT_TRUE(is_finite(t.position) && is_finite(t.scale)) << "frame " << frame;
+            most_running = std::max(most_running, running_squirrels());
+            walls += blockade().blockade_up && !was_up ? 1 : 0;
+            was_up = blockade().blockade_up;
+        }
+        EXPECT_GE(walls, 1) << "the cycle went through its growth";
+        EXPECT_EQ(most_running, 0u);
+        EXPECT_FALSE(wall_solid());
+    }
 }
 
 TEST_F(BlockadeTest, TimesOfZeroRunTheCycleWithoutBrokenNumbers)
