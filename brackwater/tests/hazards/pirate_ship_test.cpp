@@ -165,7 +165,10 @@ TEST_F(PirateShipTest, AShipWithoutASpawnerItCanCreateSailsOnWithoutBombsOrLaugh
 {
     core::GameObject& ship = launch({0.0f, 1.0f, 20.0f, 30.0f, 30.0f}, "null");
     const core::ObjectPtr handle = ship.self();
-    const Crossing crossing = sail(ship, 70);
+    Crossing crossing = sail(ship, 30);
+    ASSERT_TRUE(handle) << "half way over its stretch";
+    EXPECT_EQ(sounds_played(ship, "EvilLaugh"), 0u) << "no spawner aboard, nothing to laugh about";
+    crossing = sail(ship, 40);
     EXPECT_EQ(crossing.spawners_taken, 0);
     EXPECT_TRUE(crossing.gone_at);
     EXPECT_EQ(reports_about("BombSpawnerArchetype"), 1u) << "told once, not once a frame";
