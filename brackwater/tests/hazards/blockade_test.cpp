@@ -21,6 +21,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <set>
+#include <vector>
 
 namespace test {
 namespace {
@@ -198,6 +200,47 @@ TEST_F(BlockadeTest, ABaitThrownAtTheEndOfOneGatheringRestsWhenItIsPlacedAgain)
     const glm::vec3 now = acorn().transform().position;
     // It settles onto the box from the height its scale gives, without drifting off.
     EXPECT_LT(glm::distance(glm::vec2(now.x, now.z), glm::vec2(placed.x, placed.z)), 1e-3f) << "it stays on its box";
+}
+
+TEST_F(BlockadeTest, EachGatheringDrawsOneOfTheStartLocationsAndGathersThere)
+{
+    const std::vector<glm::vec3> starts = {{0.0f, 0.75f, -6.0f}, {-6.0f, 0.75f, -6.0f}, {0.0f, 0.75f, 6.0f}};
+    blockade().mStartLocations = starts;
+    start_round();
+    std::set<unsigned> drawn;
+    for (int cycle = 0; cycle < 6; ++cycle) {
+        SCOPED_TRACE(cycle);
+        ASSERT_LE(frames_until_state<HazBlockGatherState>(400), 400u);
+        const unsigned index = blockade().start_index;
+        ASSERT_LT(index, starts.size());
+        drawn.insert(index);
+        run_frames(2);
+        const glm::vec3 first = blockade().squirrels.front()->transform().position;
+        EXPECT_LE(std::abs(first.x - starts[index].x), 2.5f);
+        EXPECT_LE(std::abs(first.z - starts[index].z), 2.5f);
+        ASSERT_LE(frames_until_state<HazBlockGrowState>(), 200u);
+        EXPECT_EQ(wall().transform().position, starts[index]) << "the wall starts there";
+    }
+    EXPECT_GT(drawn.size(), 1u) << "not always the same one";
+}
+
+TEST_F(BlockadeTest, OneMoreSquirrelLeavesAsTheWallBeginsToShrinkAndThenNoMore)
+{
+    start_round();
+    ASSERT_LE(frames_until_state<HazBlockShrinkState>(400), 400u);
+    const auto sent_in_next_frames = [&](int frames) {
+        const std::vector<core::ObjectPtr> before = all_with<BlockadeSquirrel>();
+        run_frames(static_cast<std::uint64_t>(frames));
+        std::size_t sent = 0;
+        for (const core::ObjectPtr& squirrel : all_with<BlockadeSquirrel>())
+            sent += squirrel->get<BlockadeSquirrel>()->running &&
+                            std::find(before.begin(), before.end(), squirrel) == before.end()
+                        ? 1
+                        : 0;
+        return sent;
+    };
+    EXPECT_EQ(sent_in_next_frames(1), 1u);
+    EXPECT_EQ(sent_in_next_frames(50), 0u) << "the stampede is over";
 }
 
 TEST_F(BlockadeTest, AStartLocationAsFarOffAsAFloatGoesGivesNoWallAndNoStampede)
