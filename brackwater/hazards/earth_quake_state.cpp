@@ -1,5 +1,6 @@
 #include "hazards/earth_quake_state.h"
 
+#include "hazards/digging_state.h"
 #include "hazards/earth_quake_event.h"
 #include "hazards/earthquake_drop.h"
 #include "hazards/elapsed_fraction.h"
@@ -92,8 +93,11 @@ void EarthQuakeState::update()
     shake_camera(amount);
     // Bands of nothing are still; a dying-away that has run its course is over even when its
     // last step jumped past the band of nothing.
-    if (math::float_zero(current_y, STILL_BAND) || reduction >= 1.0f)
-        machine().change_back();
+    if (!(math::float_zero(current_y, STILL_BAND) || reduction >= 1.0f))
+        return;
+    // A mole that started in its quake has nothing to go back to: it digs.
+    if (!machine().change_back())
+        machine().change_state(DiggingState::TYPE);
 }
 
 void EarthQuakeState::drop_materials_in_reach()

@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <string>
 
 RTTI_DEFINE_TYPE(HazardBlockadeSM, SM::StateMachineComp);
@@ -186,6 +187,9 @@ void HazardBlockadeSM::place_acorn()
         } else {
             local.position = glm::vec3(0.0f);
         }
+        // A placed bait rests: what a throw left in its body would carry it off the box.
+        if (auto* body = bait->get<phy::RigidBody>())
+            body->velocity() = glm::vec3(0.0f);
         spawn_particle_burst(space(), local.position, mTargetSpawnEmitter, mSpawnEmitterNumber);
     }
     set_acorn_active(true);
@@ -272,7 +276,8 @@ void HazardBlockadeSM::place_blockade()
     math::Transform& wall = owner().transform();
     wall.position = start;
     distance = glm::length(start - target);
-    has_wall = distance > MIN_WALL_LENGTH;
+    // A length too great to measure would give the wall no size and send a squirrel every frame.
+    has_wall = distance > MIN_WALL_LENGTH && std::isfinite(distance);
     if (!has_wall) {
         wall.scale.z = 0.0f;
         return;

@@ -7,6 +7,9 @@
 #include <corvane/core/game_object.h>
 #include <corvane/space/space.h>
 
+#include <algorithm>
+#include <cmath>
+
 RTTI_DEFINE_TYPE(PirateShip, core::Component);
 REQUIRE_COMPONENT(PirateShip, audio::SoundEmitter);
 PROPERTY_REGISTER(PirateShip)
@@ -27,6 +30,21 @@ float& PirateShip::coordinate() const
     return owner().transform().position[static_cast<int>(mMovementAxis.value)];
 }
 
+namespace {
+
+// Whether steps of this size carry a position from `from` to `to`. Far from 0 the floats lie
+// farther apart, and a step of less than half their spacing is lost to rounding: the position
+// would stop short for good.
+bool steps_reach(float from, float to, float step)
+{
+    if (from + step >= to)
+        return true;
+    const float widest = std::max(std::abs(from), std::abs(to));
+    return step > (widest - std::nextafter(widest, 0.0f)) / 2.0f;
+}
+
+} // namespace
+
 void PirateShip::initialize()
 {
     coordinate() = mMinPos;
@@ -35,6 +53,13 @@ void PirateShip::initialize()
         report_missing_object("pirate ship velocity",
                               "The pirate ship \"" + owner().name() +
                                   "\" has a Velocity of 0 or less and would never reach its MaxPos: it is removed.");
+        owner().destroy();
+        return;
+    }
+    if (!steps_reach(mMinPos, mMaxPos, Time::dt * mVelocity)) {
+        report_missing_object("pirate ship way", "The pirate ship \"" + owner().name() +
+                                                     "\" sails too slowly for numbers as large as its MinPos or "
+                                                     "MaxPos and would stop short of MaxPos: it is removed.");
         owner().destroy();
     }
 }

@@ -15,6 +15,7 @@
 #include <glm/geometric.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 RTTI_DEFINE_TYPE(Shooting, TrebuchetState);
@@ -78,9 +79,13 @@ void Shooting::launch()
     const float seconds = mShotDuration.count();
     const float half = seconds / 2.0f;
     const float across = glm::length(glm::vec2(to.x - from.x, to.z - from.z));
-    // A ratio of 0 or less gives no rise above the mid height rather than an endless one.
-    const float rise = mShotHeightToHorizontalDistanceRatio > 0.0f ? across / mShotHeightToHorizontalDistanceRatio : 0.0f;
-    const float apex = std::max(from.y + MIN_RISE, (from.y + to.y) / 2.0f + rise);
+    const float lowest = from.y + MIN_RISE;
+    const float middle = (from.y + to.y) / 2.0f;
+    // A negative ratio lowers the apex; a ratio of 0, or one so small that the rise has no
+    // size, gives no rise above the mid height rather than an endless one.
+    float apex = std::max(lowest, middle + across / mShotHeightToHorizontalDistanceRatio);
+    if (!std::isfinite(apex))
+        apex = std::max(lowest, middle);
 
     interpolation::ActionQueue& queue = self.add_action_queue();
     interpolation::ActionGroup& flight = queue.add_action_group();

@@ -20,6 +20,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <set>
+#include <vector>
 
 namespace test {
 namespace {
@@ -176,6 +179,94 @@ TEST_F(BlockadeTest, OnlyTheAcornsCarrierThrowsItWhenTheGatheringEnds)
     EXPECT_NEAR(blockade().target.z, thrown_from.z, 1e-4f);
     EXPECT_FLOAT_EQ(acorn().transform().position.y, 1.5f);
     EXPECT_FALSE(acorn().get<phy::RigidBody>()->is_enabled());
+}
+
+TEST_F(BlockadeTest, ABaitThrownAtTheEndOfOneGatheringRestsWhenItIsPlacedAgain)
+{
+    start_round();
+    frames_until_state<HazBlockGatherState>();
+    const PlayerParts carrier = player_parts(*spawn("Player", {2.0f, 1.0f, 3.0f}));
+    run_frames(2);
+    carrier.sensor->pick(blockade().acorn);
+    frames_until_state<HazBlockGrowState>();
+    ASSERT_GT(glm::length(acorn().get<phy::RigidBody>()->velocity()), 1.0f) << "thrown, then frozen";
+
+    ASSERT_LE(frames_until_state<HazBlockGatherState>(300), 300u) << "the next cycle";
+    const glm::vec3 velocity = acorn().get<phy::RigidBody>()->velocity();
+    EXPECT_EQ(glm::vec2(velocity.x, velocity.z), glm::vec2(0.0f)) << "no throw left in it";
+    EXPECT_LT(std::abs(velocity.y), 0.5f) << "one step of gravity at most";
+    const glm::vec3 placed = acorn().transform().position;
+    run_frames(20);
+    const glm::vec3 now = acorn().transform().position;
+    // It settles onto the box from the height its scale gives, without drifting off.
+    EXPECT_LT(glm::distance(glm::vec2(now.x, now.z), glm::vec2(placed.x, placed.z)), 1e-3f) << "it stays on its box";
+}
+
+TEST_F(BlockadeTest, EachGatheringDrawsOneOfTheStartLocationsAndGathersThere)
+{
+    const std::vector<glm::vec3> starts = {{0.0f, 0.75f, -6.0f}, {-6.0f, 0.75f, -6.0f}, {0.0f, 0.75f, 6.0f}};
+    blockade().mStartLocations = starts;
+    start_round();
+    std::set<unsigned> drawn;
+    for (int cycle = 0; cycle < 6; ++cycle) {
+        SCOPED_TRACE(cycle);
+        ASSERT_LE(frames_until_state<HazBlockGatherState>(400), 400u);
+        const unsigned index = blockade().start_index;
+        ASSERT_LT(index, starts.size());
+        drawn.insert(index);
+        run_frames(2);
+        const glm::vec3 first = blockade().squirrels.front()->transform().position;
+        EXPECT_LE(std::abs(first.x - starts[index].x), 2.5f);
+        EXPECT_LE(std::abs(first.z - starts[index].z), 2.5f);
+        ASSERT_LE(frames_until_state<HazBlockGrowState>(), 200u);
+        EXPECT_EQ(wall().transform().position, starts[index]) << "the wall starts there";
+    }
+    EXPECT_GT(drawn.size(), 1u) << "not always the same one";
+}
+
+TEST_F(BlockadeTest, OneMoreSquirrelLeavesAsTheWallBeginsToShrinkAndThenNoMore)
+{
+    start_round();
+    ASSERT_LE(frames_until_state<HazBlockShrinkState>(400), 400u);
+    const auto sent_in_next_frames = [&](int frames) {
+        const std::vector<core::ObjectPtr> before = all_with<BlockadeSquirrel>();
+        run_frames(static_cast<std::uint64_t>(frames));
+        std::size_t sent = 0;
+        for (const core::ObjectPtr& squirrel : all_with<BlockadeSquirrel>())
+            sent += squirrel->get<BlockadeSquirrel>()->running &&
+                            std::find(before.begin(), before.end(), squirrel) == before.end()
+                        ? 1
+                        : 0;
+        return sent;
+    };
+    EXPECT_EQ(sent_in_next_frames(1), 1u);
+    EXPECT_EQ(sent_in_next_frames(50), 0u) << "the stampede is over";
+}
+
+TEST_F(BlockadeTest, AStartLocationAsFarOffAsAFloatGoesGivesNoWallAndNoStampede)
+{
+    constexpr float FAR = std::numeric_limits<float>::max();
+    for (const glm::vec3& start : {glm::vec3(3e38f, 0.75f, -6.0f), glm::vec3(0.0f, 0.75f, -FAR)}) {
+        SCOPED_TRACE(start.x);
+        TearDown();
+        SetUp();
+        blockade().mStartLocations = {start};
+        start_round();
+        int walls = 0;
+        bool was_up = false;
+        std::size_t most_running = 0;
+        for (int frame = 0; frame < 600; ++frame) {
+            run_frame();
+            const math::Transform& t = wall().transform();
+            ASSERT_TRUE(is_finite(t.position) && is_finite(t.scale)) << "frame " << frame;
+            most_running = std::max(most_running, running_squirrels());
+            walls += blockade().blockade_up && !was_up ? 1 : 0;
+            was_up = blockade().blockade_up;
+        }
+        EXPECT_GE(walls, 1) << "the cycle went through its growth";
+        EXPECT_EQ(most_running, 0u);
+        EXPECT_FALSE(wall_solid());
+    }
 }
 
 TEST_F(BlockadeTest, TimesOfZeroRunTheCycleWithoutBrokenNumbers)

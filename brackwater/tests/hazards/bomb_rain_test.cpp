@@ -130,6 +130,27 @@ TEST_F(BombRainTest, AParachuteSlowsItsBombUntilTheBombTouchesSomethingThenLetsG
     EXPECT_EQ(gravity_of(bomb), 1.0f);
 }
 
+TEST_F(BombRainTest, TheParachuteTakesAFifthOfTheGravityItFindsAndGivesTheSameBack)
+{
+    rain().mBomb = resource::manager::get<core::Archetype>("HeavyBomb"); // gravity scale 2.5
+    run_frames(61);
+    rain().mPeriod = 1000.0f;
+    const core::ObjectPtr bomb = space().find_object("HeavyBomb");
+    ASSERT_TRUE(bomb);
+    ASSERT_NE(parachute_of(*bomb), nullptr);
+    const core::ObjectPtr canopy = parachute_of(*bomb)->self();
+    EXPECT_FLOAT_EQ(gravity_of(bomb), 0.5f);
+    ASSERT_LE(frames_until([&] { return !canopy; }, 600), 600u);
+    EXPECT_FLOAT_EQ(gravity_of(bomb), 2.5f);
+}
+
+TEST_F(BombRainTest, WithoutAGenerationSoundTheBombsStillFall)
+{
+    rain().mBombGenerationSound = audio::SoundData{};
+    EXPECT_EQ(bombs_over(61 * 3).size(), 3u);
+    EXPECT_TRUE(object("Rain").get<audio::SoundEmitter>()->history().empty());
+}
+
 TEST_F(BombRainTest, AParachuteTakenAwayInTheAirStopsListeningToItsBomb)
 {
     const core::ObjectPtr bomb = bombs_over(61).at(0);

@@ -226,6 +226,74 @@ TEST_F(MoleTest, AQuakeEndsWhenItsBandsShrinkPastNothingInOneStep)
     EXPECT_NEAR(static_cast<double>(frames_until([&] { return &state() == &DiggingState::TYPE; }, 200)), 60.0, 3.0);
 }
 
+TEST_F(MoleTest, AHitDuringAQuakeSendsItDownOnceDiggingResumesButItsHitterIsForgotten)
+{
+    wait_until_up();
+    digging().test = true;
+    run_frame();
+    ASSERT_EQ(&state(), &EarthQuakeState::TYPE);
+    swing("Player1"); // counter 2: the blue house, had the hit counted
+    run_frame();
+    EXPECT_EQ(digging().hitter, 1u) << "the hit is heard in the quake";
+    ASSERT_LE(frames_until([&] { return &state() == &DiggingState::TYPE; }, 200), 200u);
+    EXPECT_EQ(digging().hitter, 0u);
+    EXPECT_FALSE(digging().surfacing) << "down it goes";
+    ASSERT_TRUE(wait_until_moved());
+    EXPECT_EQ(mole().transform().position, glm::vec3(0.0f, LOW, 0.0f)) << "up as after nobody's hit";
+}
+
+TEST_F(MoleTest, ADiveStartsAfreshOnlyWhenTheMoleStandsAboveItsHighHeight)
+{
+    struct Case {
+        const char* what;
+        float above_high;
+        double dive_frames;
+    };
+    const Case cases[] = {
+        {"above: a whole dive", 0.005f, 30.0},
+        // The rise's progress carries on into the dive, which is over at once.
+        {"up, but just below", -0.005f, 1.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        wait_until_up();
+        mole().transform().position.y = HIGH + c.above_high;
+        run_frame();
+        EXPECT_FLOAT_EQ(height(), HIGH + c.above_high) << "it counts as up";
+        swing("Player3");
+        run_frame();
+        ASSERT_FALSE(digging().surfacing);
+        EXPECT_NEAR(static_cast<double>(frames_until([&] { return height() <= LOW + 1e-3f; }, 120)), c.dive_frames, 2.0);
+    }
+}
+
+TEST_F(MoleTest, AMoleThatStartsInItsQuakeDigsWhenTheQuakeIsOver)
+{
+    object("Mole").destroy();
+    run_frame();
+    core::GameObject& quaking = add_object(R"({
+        "name": "QuakingMole",
+        "transform": {"position": [-2, -0.5, 0], "scale": [1, 1, 1], "rotation": [1, 0, 0, 0]},
+        "components": [{"type": "MoleSM", "properties": {
+            "States": [
+                {"type": "DiggingState", "properties": {"GetOutTime": 0.5, "TimeTillEarthquake": 1000}},
+                {"type": "EarthQuakeState", "properties": {"shakeTime": 1, "stopStart": 0.5, "Yinterval": [0.5, -0.5]}}
+            ],
+            "StartState": "EarthQuakeState"}}]})");
+    const MoleSM& quaking_machine = *quaking.get<MoleSM>();
+    const glm::vec3 camera_start = object("Camera").transform().position;
+    const std::uint64_t shaking =
+        frames_until([&] { return &quaking_machine.get_current_state()->type() == &DiggingState::TYPE; }, 300);
+    EXPECT_NEAR(static_cast<double>(shaking), 60.0, 2.0) << "about the shake time";
+    run_frames(60);
+    EXPECT_EQ(&quaking_machine.get_current_state()->type(), &DiggingState::TYPE);
+    EXPECT_LE(glm::distance(object("Camera").transform().position, camera_start), 0.5f + 0.1f + 1e-4f)
+        << "the shaking is over";
+    EXPECT_GE(quaking.transform().position.y, HIGH - 0.01f) << "and the mole has come up";
+}
+
 TEST_F(MoleTest, TimesOfZeroMoveAndEndAtOnce)
 {
     digging().mGetOutTime = 0.0f;

@@ -112,7 +112,8 @@ TEST_F(AcornSpawnerTest, WithoutAPathTheShipComesAtOnceAndFreeSpeedsOrEmptySegme
         {"an empty path", {}, 2.0f},
         {"a speed of 0 moves the acorn at once", {{3.0f, 0.0f}, {0.0f, 4.0f}}, 0.0f},
         {"a negative speed too", {{3.0f, 0.0f}, {0.0f, 4.0f}}, -2.0f},
-        {"points that go nowhere", {{0.0f, 0.0f}, {0.0f, 0.0f}}, 2.0f},
+        // No time over no way: nothing to share out between the tweens that follow.
+        {"points that go nowhere, at a speed of 0 too", {{0.0f, 0.0f}, {0.0f, 0.0f}}, 0.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <limits>
 #include <optional>
 
 namespace test {
@@ -138,13 +139,36 @@ TEST_F(PirateShipTest, AShipThatCannotReachMaxPosIsReportedOnceAndRemoved)
         EXPECT_FALSE(ship) << "velocity " << velocity;
     }
     EXPECT_EQ(reports_about("Velocity of 0 or less"), 1u);
+
+    // Near numbers this large a step of 5/60 is lost to rounding: the ship would stop short.
+    constexpr float FAR = std::numeric_limits<float>::max();
+    for (const Voyage& voyage : {Voyage{0.0f, 10.0f, 20.0f, 3e38f, 5.0f}, Voyage{0.0f, 10.0f, 20.0f, FAR, 5.0f},
+                                 Voyage{-3e38f, 10.0f, 20.0f, 30.0f, 5.0f}}) {
+        SCOPED_TRACE(voyage.max_pos);
+        const core::ObjectPtr ship = launch(voyage).self();
+        run_frame();
+        EXPECT_FALSE(ship);
+    }
+    EXPECT_EQ(reports_about("would stop short of MaxPos"), 1u);
+    EXPECT_EQ(count("PirateBombSpawner"), 0u);
+}
+
+TEST_F(PirateShipTest, AFastShipCrossesAWayOfLargeNumbers)
+{
+    // Steps of 1e36 are far more than the spacing of the floats near 3e38: 300 of them.
+    const core::ObjectPtr handle = launch({0.0f, 10.0f, 20.0f, 3e38f, 6e37f}).self();
+    EXPECT_NEAR(static_cast<double>(frames_until([&] { return !handle; }, 400)), 300.0, 2.0);
+    EXPECT_EQ(reports_about("would stop short of MaxPos"), 0u);
 }
 
 TEST_F(PirateShipTest, AShipWithoutASpawnerItCanCreateSailsOnWithoutBombsOrLaughter)
 {
     core::GameObject& ship = launch({0.0f, 1.0f, 20.0f, 30.0f, 30.0f}, "null");
     const core::ObjectPtr handle = ship.self();
-    const Crossing crossing = sail(ship, 70);
+    Crossing crossing = sail(ship, 30);
+    ASSERT_TRUE(handle) << "half way over its stretch";
+    EXPECT_EQ(sounds_played(ship, "EvilLaugh"), 0u) << "no spawner aboard, nothing to laugh about";
+    crossing = sail(ship, 40);
     EXPECT_EQ(crossing.spawners_taken, 0);
     EXPECT_TRUE(crossing.gone_at);
     EXPECT_EQ(reports_about("BombSpawnerArchetype"), 1u) << "told once, not once a frame";

@@ -112,6 +112,16 @@ TEST_F(SquirrelBombsTest, ASquirrelCarriesAFrozenBombDownLetsItGoAtTheBottomAndC
     EXPECT_EQ(sounds_played(body, "SquirrelChatter"), 2u);
 }
 
+TEST_F(SquirrelBombsTest, WithoutASpawnSoundTheSquirrelStillDrops)
+{
+    SquirrelBombSpawner& solo = squirrel("Solo");
+    solo.mSpawnSound = audio::SoundData{};
+    ASSERT_LE(frames_until([&] { return solo.moving; }, 100), 100u);
+    EXPECT_TRUE(solo.bomb);
+    EXPECT_EQ(count("Bomb"), 1u);
+    EXPECT_TRUE(object("Solo").get<audio::SoundEmitter>()->history().empty());
+}
+
 TEST_F(SquirrelBombsTest, TheManagerDropsWithOneSquirrelInTurnThenWithBothAndOnlyTheSecondIsHeard)
 {
     struct Case {

@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <sstream>
+#include <vector>
 
 namespace test {
 namespace {
@@ -268,6 +269,44 @@ TEST_F(TrebuchetTest, APlayerCarryingTheBombLetsGoOfItFirst)
     EXPECT_NEAR(glm::distance(bomb->transform().position, BLUE), 0.0f, 0.3f) << "the hands no longer hold it back";
 }
 
+TEST_F(TrebuchetTest, TheApexFollowsTheRatioDownToItsFloorButNeverOffToNoEnd)
+{
+    const float across = 10.0f * std::sqrt(2.0f); // to the blue building
+    const float middle = (TREBUCHET.y + BLUE.y) / 2.0f;
+    struct Case {
+        const char* what;
+        float ratio;
+        float apex;
+    };
+    const Case cases[] = {
+        {"a positive ratio raises it", 2.0f, middle + across / 2.0f},
+        {"a negative one lowers it", -200.0f, middle - across / 200.0f},
+        {"down to just above the trebuchet", -1.0f, TREBUCHET.y + 0.1f},
+        {"a ratio of 0 gives no rise", 0.0f, middle},
+        {"nor does one so small that the rise has no size", 1e-39f, middle},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        machine().get_state<Shooting>()->mShotHeightToHorizontalDistanceRatio = c.ratio;
+        frames_until_state<Locked>();
+        const core::ObjectPtr bomb = bomb_at_the_side();
+        run_frame();
+        ASSERT_EQ(&state(), &Shooting::TYPE);
+        // Up to the apex in the first half of the flight, down from it in the second.
+        std::vector<float> heights;
+        frames_until([&] {
+            heights.push_back(bomb->transform().position.y);
+            return &state() != &Shooting::TYPE;
+        });
+        ASSERT_GE(heights.size(), 58u);
+        EXPECT_NEAR(heights[heights.size() / 2], c.apex, 0.02f);
+        EXPECT_TRUE(is_finite(bomb->transform().position));
+        EXPECT_NEAR(glm::distance(bomb->transform().position, BLUE), 0.0f, 0.3f);
+    }
+}
+
 TEST_F(TrebuchetTest, FlatShotsAndABuildingAtTheTrebuchetGiveNoBrokenNumbers)
 {
     for (float ratio : {0.0f, -1.0f}) {
@@ -278,7 +317,7 @@ TEST_F(TrebuchetTest, FlatShotsAndABuildingAtTheTrebuchetGiveNoBrokenNumbers)
         frames_until_state<Locked>();
         const core::ObjectPtr bomb = bomb_at_the_side();
         run_frame();
-        // No rise above the middle height: the highest point is the building's, higher still.
+        // No rise above the middle height, or a lower apex: the highest point is the building's.
         EXPECT_NEAR(fly(bomb), BLUE.y, 0.05f);
         EXPECT_NEAR(glm::distance(bomb->transform().position, BLUE), 0.0f, 0.3f);
     }
