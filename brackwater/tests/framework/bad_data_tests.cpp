@@ -61,6 +61,8 @@ TEST_F(BadData, ErrorsOfTheProgramsTraitsNameTheFileAndTheKey)
                       "a fixed array of 2 entries was given 3"},
         {"BadEnum", "levels/BadEnum.json: objects[0] \"Probe\" / components \"TraitsProbe\" / \"Fruit\": "
                     "ProbeFruit has no value 7 (it has 0 to 2)"},
+        {"HugeEnum", "levels/HugeEnum.json: objects[0] \"Probe\" / components \"TraitsProbe\" / \"Fruit\": "
+                     "number 1.84467e+19 is out of range 0 to 18446744073709551615"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(load_error(c.level), c.message) << c.level;

@@ -219,6 +219,9 @@ TEST_F(SpaceTest, BadDataNamesTheFileAndTheKey)
          R"(levels/X.json: objects[2] "Bomb" / components "Recorder" / "Offset": expected an array of 3 numbers)"},
         {R"({"name": "Bomb", "components": [{"type": "Recorder", "properties": {"Value": [1]}}]})",
          R"(levels/X.json: objects[2] "Bomb" / components "Recorder" / "Value": ...)"},
+        {R"({"name": "Bomb", "components": [{"type": "Recorder", "properties": {"Speed": 1e39}}]})",
+         R"(levels/X.json: objects[2] "Bomb" / components "Recorder" / "Speed": )"
+         R"(number 1e+39 is out of range -3.40282e+38 to 3.40282e+38)"},
         {R"({"name": "Bomb", "components": [{"type": "Recorder", "properties": 3}]})",
          R"(levels/X.json: objects[2] "Bomb" / components "Recorder": "properties" is not an object)"},
         {R"({"name": "Bomb", "components": [{"properties": {}}]})",
