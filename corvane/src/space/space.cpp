@@ -184,7 +184,7 @@ core::ObjectPtr Space::spawn(resource::Interface<core::Archetype> archetype, con
         if (!description.isMember("name"))
             description["name"] = archetype->get_key();
         std::string where = file_name(*archetype);
-        Json::Value resolution = detail::resolve_description(description, where);
+        Json::Value resolution = detail::resolve_description(description, where, archetype->get_key());
         resolved = &archetype->keep_spawn_description(std::move(resolution), std::move(where));
     }
     core::GameObject& object = build_resolved(*resolved, archetype->spawn_source());
