@@ -113,7 +113,8 @@ struct PropertyTraits<T> {
     {
         if (value.isNull())
             return;
-        const std::uint64_t read = value.asUInt64();
+        std::uint64_t read = 0;
+        PropertyTraits<std::uint64_t>::from_json(value, read);
         detail::check_enumeration_value(read, T::count, typeid(T));
         out = T(static_cast<std::uint32_t>(read));
     }

@@ -62,6 +62,15 @@ TEST_F(BadData, ErrorsOfTheProgramsTraitsNameTheFileAndTheKey)
                       "a fixed array of 2 entries was given 3"},
         {"BadEnum", "levels/BadEnum.json: objects[0] \"Probe\" / components \"TraitsProbe\" / \"Fruit\": "
                     "ProbeFruit has no value 7 (it has 0 to 2)"},
+        {"HugeEnum", "levels/HugeEnum.json: objects[0] \"Probe\" / components \"TraitsProbe\" / \"Fruit\": "
+                     "number 1.84467e+19 is out of range 0 to 18446744073709551615"},
+        // A state's key is named within its machine's "States", not blamed on another key.
+        {"BadGatherState", "levels/BadGatherState.json: objects[0] \"Blockade\" / components \"HazardBlockadeSM\" / "
+                           "\"States\"[1] \"HazBlockGatherState\" / \"TimeUntilBlock\": "
+                           "Value is not convertible to float."},
+        {"BadMoleGroup", "levels/BadMoleGroup.json: objects[0] \"Mole\" / components \"MoleSM\" / \"States\"[0] "
+                         "\"DiggingState\" / \"OtherGroupShouldHave\": "
+                         "collision group 4294967295 is out of range 0 to 31"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(load_error(c.level), c.message) << c.level;

@@ -11,7 +11,8 @@ void PropertyTraits<collision::CollisionGroupHandle>::from_json(const Json::Valu
 {
     if (value.isNull())
         return;
-    const Json::Int64 group = value.asInt64();
+    std::int64_t group = 0;
+    PropertyTraits<std::int64_t>::from_json(value, group);
     if (group < 0 || group >= collision::max_collision_groups)
         Json::throwLogicError("collision group " + std::to_string(group) + " is out of range 0 to " +
                               std::to_string(collision::max_collision_groups - 1));

@@ -10,7 +10,8 @@ void PropertyTraits<Key>::from_json(const Json::Value& value, Key& out)
 {
     if (value.isNull())
         return;
-    const Json::Int64 code = value.asInt64();
+    std::int64_t code = 0;
+    PropertyTraits<std::int64_t>::from_json(value, code);
     if (code < 0 || code >= Key::count)
         Json::throwLogicError("key code " + std::to_string(code) + " is out of range 0 to 255");
     out.code = static_cast<std::uint32_t>(code);

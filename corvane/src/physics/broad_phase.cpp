@@ -18,6 +18,9 @@ constexpr std::int64_t max_query_cells = 512;
 constexpr float max_cell = 1e9f;
 // Cells are never smaller than this, whatever the boxes (points included).
 constexpr float min_cell_size = 1e-3f;
+// Nor larger than this, so that every finite box lies a finite number of cells from the
+// origin: boxes of any size up to the float's largest are filed or kept aside, never lost.
+constexpr float max_cell_size = 1e30f;
 // Up to this many boxes, every query reports every box: testing them all costs less than
 // keeping a grid.
 constexpr std::size_t max_unfiled = 64;
@@ -89,7 +92,9 @@ void BroadPhase::build(std::vector<collision::AABB>& boxes)
             const glm::vec3 size = mBoxes[i].max - mBoxes[i].min;
             mSizes.push_back(std::max(size.x, std::max(size.y, size.z)));
         }
-    mCellSize = std::max(2.0f * median_of(mSizes), min_cell_size);
+    // Cells twice the size of huge boxes would be infinite, and the cells of every box not a number.
+    const float cell_size = 2.0f * median_of(mSizes);
+    mCellSize = cell_size < max_cell_size ? std::max(cell_size, min_cell_size) : max_cell_size;
     // A typical box sits in the middle of its cell: boxes standing on one floor would otherwise
     // all cross the cell border at its height, and be filed twice as often.
     for (int axis = 0; axis < 3; ++axis) {
@@ -159,7 +164,9 @@ BroadPhase::CellRange BroadPhase::cells_of(const collision::AABB& box) const
     for (int axis = 0; axis < 3; ++axis) {
         range.low[axis] = cell_of((box.min[axis] - mOrigin[axis]) * inverse);
         range.high[axis] = cell_of((box.max[axis] - mOrigin[axis]) * inverse);
-        cells *= static_cast<std::int64_t>(range.high[axis]) - range.low[axis] + 1;
+        // Counted no further than the limit: three spans of far-off corners overflow.
+        const std::int64_t span = static_cast<std::int64_t>(range.high[axis]) - range.low[axis] + 1;
+        cells = std::min(cells * span, max_query_cells + 1);
     }
     range.fits = cells <= max_query_cells;
     return range;

@@ -4,7 +4,12 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include <cmath>
+#include <concepts>
+#include <limits>
+#include <sstream>
 #include <string>
+#include <utility>
 
 namespace property {
 
@@ -14,6 +19,57 @@ namespace {
 const char* label_or_default(const char* label)
 {
     return label ? label : "##value";
+}
+
+// A number of the data that the property's type cannot hold is refused like a value of the
+// wrong type: jsoncpp would make a large double an infinite float, and past the limits of a
+// whole number it may give any number.
+[[noreturn]] void refuse_number(const Json::Value& value, const std::string& range)
+{
+    std::ostringstream given;
+    if (value.type() == Json::realValue)
+        given << value.asDouble();
+    else if (value.type() == Json::intValue)
+        given << value.asLargestInt();
+    else
+        given << value.asLargestUInt();
+    throw Json::LogicError("number " + given.str() + " is out of range " + range);
+}
+
+template <std::floating_point F>
+F real_number(const Json::Value& value)
+{
+    constexpr F largest = std::numeric_limits<F>::max();
+    // Whole numbers of JSON are within any floating-point type.
+    if (value.type() == Json::realValue && !(std::abs(value.asDouble()) <= static_cast<double>(largest))) {
+        std::ostringstream range;
+        range << -largest << " to " << largest;
+        refuse_number(value, range.str());
+    }
+    return value.as<F>();
+}
+
+template <std::integral I>
+I whole_number(const Json::Value& value)
+{
+    using Limits = std::numeric_limits<I>;
+    bool fits = true;
+    if (value.type() == Json::intValue) {
+        fits = std::in_range<I>(value.asLargestInt());
+    } else if (value.type() == Json::uintValue) {
+        fits = std::in_range<I>(value.asLargestUInt());
+    } else if (value.type() == Json::realValue) {
+        // 2 to the power of the value bits: exact as a double, unlike the largest value.
+        constexpr double beyond = static_cast<double>(Limits::max() / 2 + 1) * 2.0;
+        const double real = value.asDouble();
+        fits = real < beyond && real >= (Limits::is_signed ? -beyond : 0.0);
+        if (fits)
+            return static_cast<I>(real);
+    }
+    if (!fits)
+        refuse_number(value, std::to_string(Limits::min()) + " to " + std::to_string(Limits::max()));
+    // Anything else is left to jsoncpp, which names what it cannot convert.
+    return value.as<I>();
 }
 
 // Vectors, quaternions and colours are arrays of exactly N numbers.
@@ -30,7 +86,7 @@ void read_floats(const Json::Value& value, float* out)
     const Json::Value& array = expect_array(value, N);
     float read[N];
     for (int i = 0; i < N; ++i)
-        read[i] = array[i].asFloat();
+        read[i] = real_number<float>(array[i]);
     // Only a fully valid array changes the value.
     for (int i = 0; i < N; ++i)
         out[i] = read[i];
@@ -73,7 +129,7 @@ bool PropertyTraits<bool>::to_gui(bool& value, const char* label)
 void PropertyTraits<int>::from_json(const Json::Value& value, int& out)
 {
     if (!value.isNull())
-        out = value.asInt();
+        out = whole_number<int>(value);
 }
 void PropertyTraits<int>::to_json(Json::Value& value, const int& in)
 {
@@ -87,7 +143,7 @@ bool PropertyTraits<int>::to_gui(int& value, const char* label)
 void PropertyTraits<unsigned>::from_json(const Json::Value& value, unsigned& out)
 {
     if (!value.isNull())
-        out = value.asUInt();
+        out = whole_number<unsigned>(value);
 }
 void PropertyTraits<unsigned>::to_json(Json::Value& value, const unsigned& in)
 {
@@ -101,7 +157,7 @@ bool PropertyTraits<unsigned>::to_gui(unsigned& value, const char* label)
 void PropertyTraits<std::int64_t>::from_json(const Json::Value& value, std::int64_t& out)
 {
     if (!value.isNull())
-        out = value.asInt64();
+        out = whole_number<std::int64_t>(value);
 }
 void PropertyTraits<std::int64_t>::to_json(Json::Value& value, const std::int64_t& in)
 {
@@ -115,7 +171,7 @@ bool PropertyTraits<std::int64_t>::to_gui(std::int64_t& value, const char* label
 void PropertyTraits<std::uint64_t>::from_json(const Json::Value& value, std::uint64_t& out)
 {
     if (!value.isNull())
-        out = value.asUInt64();
+        out = whole_number<std::uint64_t>(value);
 }
 void PropertyTraits<std::uint64_t>::to_json(Json::Value& value, const std::uint64_t& in)
 {
@@ -129,7 +185,7 @@ bool PropertyTraits<std::uint64_t>::to_gui(std::uint64_t& value, const char* lab
 void PropertyTraits<float>::from_json(const Json::Value& value, float& out)
 {
     if (!value.isNull())
-        out = value.asFloat();
+        out = real_number<float>(value);
 }
 void PropertyTraits<float>::to_json(Json::Value& value, const float& in)
 {
@@ -143,7 +199,7 @@ bool PropertyTraits<float>::to_gui(float& value, const char* label)
 void PropertyTraits<double>::from_json(const Json::Value& value, double& out)
 {
     if (!value.isNull())
-        out = value.asDouble();
+        out = real_number<double>(value);
 }
 void PropertyTraits<double>::to_json(Json::Value& value, const double& in)
 {

@@ -67,20 +67,20 @@ std::string quoted_text(std::string_view text)
     return shown_text(text, true);
 }
 
-void check_readable(const std::filesystem::path& file)
-{
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(file, error);
-    if (status.type() == std::filesystem::file_type::not_found)
-        throw std::filesystem::filesystem_error("file not found", file,
-                                                std::make_error_code(std::errc::no_such_file_or_directory));
-    if (error)
-        throw std::runtime_error(display_name(file) + ": cannot be read: " + error.message());
-    if (std::filesystem::is_directory(status))
-        throw std::runtime_error(display_name(file) + ": cannot be read: it is a folder, not a file");
-}
-
 namespace {
+
+// Why a file of this kind is not read.
+const char* not_a_file(std::filesystem::file_type type)
+{
+    switch (type) {
+    case std::filesystem::file_type::directory: return "it is a folder, not a file";
+    case std::filesystem::file_type::fifo: return "it is a named pipe, not a file";
+    case std::filesystem::file_type::socket: return "it is a socket, not a file";
+    case std::filesystem::file_type::block:
+    case std::filesystem::file_type::character: return "it is a device, not a file";
+    default: return "it is not a regular file";
+    }
+}
 
 // The way that names every fault: the checks, then the stream's own reason.
 std::string read_checked(const std::filesystem::path& file)
@@ -134,6 +134,21 @@ Json::Value parse_json(const std::filesystem::path& file, const std::string& tex
 }
 
 } // namespace
+
+void check_readable(const std::filesystem::path& file)
+{
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(file, error);
+    if (status.type() == std::filesystem::file_type::not_found)
+        throw std::filesystem::filesystem_error("file not found", file,
+                                                std::make_error_code(std::errc::no_such_file_or_directory));
+    if (error)
+        throw std::runtime_error(display_name(file) + ": cannot be read: " + error.message());
+    // Opening a named pipe to read waits for a writer, for ever if none comes; a device may
+    // never end.
+    if (!std::filesystem::is_regular_file(status))
+        throw std::runtime_error(display_name(file) + ": cannot be read: " + not_a_file(status.type()));
+}
 
 Json::Value read_json_file(const std::filesystem::path& file)
 {

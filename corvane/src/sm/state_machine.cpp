@@ -2,9 +2,12 @@
 #include <corvane/sm/state_machine.h>
 #include <corvane/sm/superstate.h>
 
+#include "../property/failing_key.h"
+
 #include <imgui.h>
 
 #include <algorithm>
+#include <exception>
 #include <stdexcept>
 #include <string>
 
@@ -226,7 +229,13 @@ std::unique_ptr<State> create_state(const Json::Value& entry, const std::string&
     if (!type->creator())
         throw std::runtime_error(where + ": state type \"" + name + "\" cannot be created from data");
     std::unique_ptr<State> state(static_cast<State*>(type->creator()->create().release()));
-    state->from_json(entry["properties"]);
+    const Json::Value& properties = entry["properties"];
+    try {
+        state->from_json(properties);
+    } catch (const std::exception& error) {
+        throw std::runtime_error(where + " \"" + name + "\"" +
+                                 property::detail::failure_at_key(*type, properties, error));
+    }
     return state;
 }
 

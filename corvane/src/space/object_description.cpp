@@ -18,6 +18,10 @@ const char* const COMPONENT_KEYS[] = {"type", "properties"};
 // Objects inside objects, through children and archetypes; far beyond any real scene, and
 // well within the stack of the functions that walk the tree.
 constexpr int MAX_NESTING = 100;
+// Objects in one tree, archetypes' children included: a few archetypes that each hold several
+// of the next would otherwise ask for more objects than memory holds. Far beyond any real
+// scene, whose largest trees hold a few dozen.
+constexpr std::size_t MAX_OBJECTS = 10000;
 
 // Every key an object description may have, and the JSON type it must have.
 struct KeyRule {
@@ -142,21 +146,34 @@ void merge_into(Json::Value& merged, const Json::Value& description)
     }
 }
 
-std::string join_chain(const std::vector<std::string>& chain, const std::string& last)
+std::string join_chain(const std::vector<std::string>& chain)
 {
     std::string text;
     for (const std::string& key : chain)
-        text += key + " -> ";
-    return text + last;
+        text += (text.empty() ? "" : " -> ") + key;
+    return text;
 }
 
-Json::Value resolve(const Json::Value& description, const std::string& where, std::vector<std::string>& chain,
-                    int depth)
+[[noreturn]] void fail_too_many(const std::string& label, const std::vector<std::string>& chain)
+{
+    fail(label, "one tree holds more than " + std::to_string(MAX_OBJECTS) + " objects" +
+                    (chain.empty() ? std::string() : ", through archetypes " + join_chain(chain)));
+}
+
+// What a resolution has met so far: the archetypes that lead to the object at hand, and the
+// objects made.
+struct Resolution {
+    std::vector<std::string> chain;
+    std::size_t objects = 0;
+};
+
+Json::Value resolve(const Json::Value& description, const std::string& where, Resolution& resolution, int depth)
 {
     const std::string label = object_label(where, description);
     if (depth > MAX_NESTING)
         fail(label, "objects nest more than " + std::to_string(MAX_NESTING) + " deep");
     check_description(description, label);
+    std::vector<std::string>& chain = resolution.chain;
 
     // Children resolve here, inside the archetypes that hold them, so that an archetype holding
     // itself through "children" is caught like one naming itself through "archetype".
@@ -166,11 +183,14 @@ Json::Value resolve(const Json::Value& description, const std::string& where, st
             return;
         Json::Value& list = resolved["children"];
         for (Json::ArrayIndex i = 0; i < children.size(); ++i)
-            list.append(resolve(children[i], label + " / children[" + std::to_string(i) + "]", chain, depth + 1));
+            list.append(resolve(children[i], label + " / children[" + std::to_string(i) + "]", resolution, depth + 1));
     };
 
     const Json::Value& archetype_key = description["archetype"];
     if (archetype_key.isNull()) {
+        // Every object ends its chain of archetypes here, once.
+        if (++resolution.objects > MAX_OBJECTS)
+            fail_too_many(label, chain);
         Json::Value own(Json::objectValue);
         for (auto member = description.begin(); member != description.end(); ++member) {
             const std::string_view key = key_of(member);
@@ -184,12 +204,13 @@ Json::Value resolve(const Json::Value& description, const std::string& where, st
     }
     const std::string key = archetype_key.asString();
     if (std::find(chain.begin(), chain.end(), key) != chain.end())
-        fail(label, "archetype " + resource::quoted_text(key) + " includes itself: " + join_chain(chain, key));
+        fail(label,
+             "archetype " + resource::quoted_text(key) + " includes itself: " + join_chain(chain) + " -> " + key);
     core::Archetype& archetype = find_archetype(key, label);
     chain.push_back(key);
     const std::string archetype_where =
         resource::display_name(resource::manager::data_folder() / archetype.file());
-    Json::Value merged = resolve(archetype.data(), archetype_where, chain, depth + 1);
+    Json::Value merged = resolve(archetype.data(), archetype_where, resolution, depth + 1);
     chain.pop_back();
     merge_into(merged, description);
     resolve_own_children(merged);
@@ -201,7 +222,7 @@ Json::Value resolve(const Json::Value& description, const std::string& where, st
 
 // The checks of resolve, in its order, for a description without archetypes; false as soon as
 // an object names one (resolving then checks everything again).
-bool check_plain(const Json::Value& description, const std::string& where, int depth)
+bool check_plain(const Json::Value& description, const std::string& where, int depth, std::size_t& objects)
 {
     if (description.isObject() && !description["archetype"].isNull())
         return false;
@@ -209,9 +230,11 @@ bool check_plain(const Json::Value& description, const std::string& where, int d
     if (depth > MAX_NESTING)
         fail(label, "objects nest more than " + std::to_string(MAX_NESTING) + " deep");
     check_description(description, label);
+    if (++objects > MAX_OBJECTS)
+        fail_too_many(label, {});
     const Json::Value& children = description["children"];
     for (Json::ArrayIndex i = 0; i < children.size(); ++i)
-        if (!check_plain(children[i], label + " / children[" + std::to_string(i) + "]", depth + 1))
+        if (!check_plain(children[i], label + " / children[" + std::to_string(i) + "]", depth + 1, objects))
             return false;
     return true;
 }
@@ -220,7 +243,8 @@ bool check_plain(const Json::Value& description, const std::string& where, int d
 
 bool check_plain_description(const Json::Value& description, const std::string& where)
 {
-    return check_plain(description, where, 0);
+    std::size_t objects = 0;
+    return check_plain(description, where, 0, objects);
 }
 
 std::string object_label(const std::string& where, const Json::Value& description)
@@ -230,10 +254,12 @@ std::string object_label(const std::string& where, const Json::Value& descriptio
     return where;
 }
 
-Json::Value resolve_description(const Json::Value& description, const std::string& where)
+Json::Value resolve_description(const Json::Value& description, const std::string& where, const std::string& archetype)
 {
-    std::vector<std::string> chain;
-    return resolve(description, where, chain, 0);
+    Resolution resolution;
+    if (!archetype.empty())
+        resolution.chain.push_back(archetype);
+    return resolve(description, where, resolution, 0);
 }
 
 } // namespace space::detail

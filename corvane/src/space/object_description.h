@@ -13,8 +13,10 @@ std::string object_label(const std::string& where, const Json::Value& descriptio
 // into one plain description: name, tag and each transform part replace; a component whose
 // type the archetype has merges its properties key by key; other components and children
 // append. Throws std::runtime_error naming the place (`where`) and the key on bad data, and
-// the chain of archetypes when one holds itself.
-Json::Value resolve_description(const Json::Value& description, const std::string& where);
+// the chain of archetypes when one holds itself or the tree grows too large. `archetype` is the
+// key of the archetype whose data the description is, if any.
+Json::Value resolve_description(const Json::Value& description, const std::string& where,
+                                const std::string& archetype = {});
 
 // Checks a description as resolve_description does; true when no object in it names an
 // archetype, so that it builds as it stands (resolving would only copy it).

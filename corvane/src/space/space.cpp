@@ -14,6 +14,7 @@
 #include <corvane/utils/clamped_cast.h>
 
 #include "../core/object_registry.h"
+#include "../property/failing_key.h"
 #include "object_description.h"
 
 #include <algorithm>
@@ -35,23 +36,6 @@ constexpr int MAX_DESTRUCTION_ROUNDS = 64;
 std::string file_name(const resource::IResource& resource)
 {
     return resource::display_name(resource::manager::data_folder() / resource.file());
-}
-
-// Finds which property of a component entry a read failed on, by reading each alone
-// into a fresh component; empty when none fails alone.
-std::string failing_key(const rtti::Type& type, const Json::Value& properties)
-{
-    for (const std::string& key : properties.getMemberNames()) {
-        Json::Value single(Json::objectValue);
-        single[key] = properties[key];
-        try {
-            const auto probe = type.creator()->create();
-            static_cast<core::Component&>(*probe).from_json(single);
-        } catch (const std::exception&) {
-            return key;
-        }
-    }
-    return {};
 }
 
 // The archetype keys a level's objects name, children included.
@@ -130,9 +114,8 @@ core::GameObject& Space::build_object(const Json::Value& description, const std:
         try {
             component->from_json(properties);
         } catch (const std::exception& error) {
-            const std::string key = failing_key(*type, properties);
             throw std::runtime_error(label + " / components " + resource::quoted_text(type_name) +
-                                     (key.empty() ? "" : " / " + resource::quoted_text(key)) + ": " + error.what());
+                                     property::detail::failure_at_key(*type, properties, error));
         }
         object.attach(std::move(component));
     }
@@ -186,7 +169,7 @@ core::ObjectPtr Space::spawn(resource::Interface<core::Archetype> archetype, con
         if (!description.isMember("name"))
             description["name"] = archetype->get_key();
         std::string where = file_name(*archetype);
-        Json::Value resolution = detail::resolve_description(description, where);
+        Json::Value resolution = detail::resolve_description(description, where, archetype->get_key());
         resolved = &archetype->keep_spawn_description(std::move(resolution), std::move(where));
     }
     core::GameObject& object = build_resolved(*resolved, archetype->spawn_source());

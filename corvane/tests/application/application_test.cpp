@@ -1,3 +1,4 @@
+#include "../support/named_pipe.h"
 #include "../support/recorder.h"
 
 #include <corvane/application/application.h>
@@ -8,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <optional>
 
@@ -129,6 +133,24 @@ TEST_F(ConfigTest, BadSettingsNameTheFileOrVariable)
             unsetenv(c.variable);
     }
     resource::manager::clear();
+}
+
+TEST_F(ConfigTest, ANamedPipeInThePlaceOfTheEngineFileIsRefusedUnread)
+{
+    const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) /
+                                         ("corvane_engine_pipe_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    {
+        const test::NamedPipe pipe(folder / "engine.json");
+        try {
+            application::load_config(folder);
+            ADD_FAILURE() << "engine.json was read";
+        } catch (const std::runtime_error& error) {
+            EXPECT_EQ(error.what(),
+                      (folder / "engine.json").string() + ": cannot be read: it is a named pipe, not a file");
+        }
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST_F(RunTest, RunsTheFirstLevelForTheFrameLimit)

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -123,6 +125,65 @@ TEST(BroadPhase, QueriesFindMovedBoxesWhereTheyAreNow)
             if (phy::detail::overlaps(boxes[i], boxes[j]))
                 expected.push_back(j);
         EXPECT_EQ(found, expected) << "box " << i;
+    }
+}
+
+// Boxes that are huge, far off or not finite, among ordinary ones or alone and however many,
+// are filed without a cell number that cannot be: every pair that meets is still reported
+// once, and every query finds what it meets.
+TEST(BroadPhase, HugeFarAndNonFiniteBoxesAreStillFound)
+{
+    using collision::AABB;
+    constexpr float largest = std::numeric_limits<float>::max();
+    // Every so many boxes grows on each side, and moves one way or the other, by this much.
+    struct Case {
+        const char* name;
+        float grow;
+        float move;
+        std::size_t every;
+    };
+    const Case cases[] = {
+        {"3e38 wide", 1.5e38f, 0.0f, 1},
+        {"3e38 wide among others", 1.5e38f, 0.0f, 5},
+        {"the lowest float to the largest", largest, 0.0f, 1},
+        {"3e38 away", 0.0f, 3e38f, 3},
+        {"at the largest float", 0.0f, largest, 1},
+        {"infinite", std::numeric_limits<float>::infinity(), 0.0f, 4},
+        {"not a number", 0.0f, std::nanf(""), 4},
+    };
+    const AABB queries[] = {AABB::from_corners(glm::vec3(-0.5f), glm::vec3(0.5f)),
+                            AABB::from_corners(glm::vec3(1e38f), glm::vec3(3e38f))};
+    for (const Case& c : cases) {
+        // All tested without a grid, and filed in one.
+        for (const int count : {40, 70, 300}) {
+            SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(count) + " boxes");
+            std::vector<AABB> boxes = scattered_boxes(count, 2.5f * std::sqrt(static_cast<float>(count)));
+            for (std::size_t i = 0; i < boxes.size(); i += c.every) {
+                const float move = i % 2 ? c.move : -c.move;
+                boxes[i] = AABB::from_corners(boxes[i].min - c.grow + move, boxes[i].max + c.grow + move);
+            }
+            phy::detail::BroadPhase broad_phase;
+            std::vector<AABB> filed = boxes;
+            broad_phase.build(filed);
+
+            Pairs reported;
+            broad_phase.pairs(reported);
+            std::sort(reported.begin(), reported.end());
+            EXPECT_TRUE(std::adjacent_find(reported.begin(), reported.end()) == reported.end());
+            const Pairs expected = overlapping_pairs(boxes);
+            EXPECT_TRUE(std::includes(reported.begin(), reported.end(), expected.begin(), expected.end()));
+
+            for (const AABB& query : queries) {
+                std::vector<std::uint32_t> found;
+                broad_phase.query(query, found);
+                std::sort(found.begin(), found.end());
+                EXPECT_TRUE(std::adjacent_find(found.begin(), found.end()) == found.end());
+                for (std::uint32_t j = 0; j < boxes.size(); ++j)
+                    EXPECT_TRUE(!phy::detail::overlaps(query, boxes[j]) ||
+                                std::binary_search(found.begin(), found.end(), j))
+                        << "misses " << j;
+            }
+        }
     }
 }
 

@@ -5,7 +5,9 @@
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -311,6 +313,29 @@ TEST_F(Physics, TheFrameLoopRunsPhysicsOnlyWhileTheSpaceRuns)
     for (int frame = 0; frame < 5; ++frame)
         game.run_frame();
     EXPECT_EQ(crate.transform().position.y, after_one);
+}
+
+// Box colliders of 3e38 metres, as many as make the step and the collision pass keep a grid:
+// frames still run, and the body inside them meets them all.
+TEST_F(Physics, HugeBoxesStillMeetTheBodyInsideThem)
+{
+    constexpr int huge = 70;
+    Json::Value size(Json::objectValue);
+    for (int axis = 0; axis < 3; ++axis)
+        size["Size"].append(3e38);
+    for (int i = 0; i < huge; ++i) {
+        core::GameObject& wall = object("Wall" + std::to_string(i), {static_cast<float>(i), 0.0f, 0.0f});
+        wall.add_uninitialized<collision::BoxCollider>()->from_json(size);
+        wall.initialize();
+    }
+    core::GameObject& crate = body("Crate", {0.0f, 3.0f, 0.0f});
+    test::Journal journal;
+    journal.listen(crate);
+    for (int frame = 0; frame < 3; ++frame)
+        this->frame();
+    const std::vector<std::string> lines = journal.take();
+    for (int i = 0; i < huge; ++i)
+        EXPECT_EQ(std::count(lines.begin(), lines.end(), "Crate started Wall" + std::to_string(i)), 1) << i;
 }
 
 TEST(RigidBodyData, KeysAndDefaults)

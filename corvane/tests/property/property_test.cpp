@@ -4,10 +4,13 @@
 #include <corvane/property/traits.h>
 
 #include <imgui.h>
+#include <json/reader.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 
 namespace {
@@ -228,6 +231,56 @@ TEST(TraitsTest, WrongJsonTypesThrowJsonErrorsAndChangeNothing)
     float converted = 0.0f;
     property::PropertyTraits<float>::from_json(Json::Value(2), converted);
     EXPECT_EQ(converted, 2.0f) << "jsoncpp converts where it can";
+}
+
+// The message of reading `json` into a T, which must stay as it was; empty when it reads.
+template <class T>
+std::string refusal(const std::string& json)
+{
+    Json::Value parsed;
+    std::string errors;
+    const std::unique_ptr<Json::CharReader> reader(Json::CharReaderBuilder().newCharReader());
+    EXPECT_TRUE(reader->parse(json.data(), json.data() + json.size(), &parsed, &errors)) << errors;
+    T value{};
+    try {
+        property::PropertyTraits<T>::from_json(parsed, value);
+    } catch (const Json::LogicError& error) {
+        EXPECT_EQ(value, T{}) << json;
+        return error.what();
+    }
+    return {};
+}
+
+TEST(TraitsTest, NumbersThatTheTypeCannotHoldAreRefusedAndChangeNothing)
+{
+    struct Case {
+        std::string (*read)(const std::string&);
+        const char* json;
+        std::string message; // empty: it reads
+    };
+    const std::string floats = " is out of range -3.40282e+38 to 3.40282e+38";
+    const Case cases[] = {
+        {&refusal<float>, "1e39", "number 1e+39" + floats},
+        {&refusal<float>, "-1e39", "number -1e+39" + floats},
+        {&refusal<float>, "3.4e38", ""},
+        {&refusal<glm::vec3>, "[0, 1e39, 0]", "number 1e+39" + floats},
+        {&refusal<math::Color>, "[1, 1, 1, -4e38]", "number -4e+38" + floats},
+        {&refusal<double>, "1e308", ""},
+        {&refusal<int>, "2147483648", "number 2147483648 is out of range -2147483648 to 2147483647"},
+        {&refusal<int>, "-3e9", "number -3e+09 is out of range -2147483648 to 2147483647"},
+        {&refusal<int>, "-2147483648", ""},
+        {&refusal<unsigned>, "-1", "number -1 is out of range 0 to 4294967295"},
+        {&refusal<unsigned>, "4294967296", "number 4294967296 is out of range 0 to 4294967295"},
+        {&refusal<std::int64_t>, "9223372036854775808.0",
+         "number 9.22337e+18 is out of range -9223372036854775808 to 9223372036854775807"},
+        {&refusal<std::int64_t>, "-9223372036854775808.0", ""},
+        {&refusal<std::uint64_t>, "18446744073709551616.0",
+         "number 1.84467e+19 is out of range 0 to 18446744073709551615"},
+        {&refusal<std::uint64_t>, "-0.5", "number -0.5 is out of range 0 to 18446744073709551615"},
+        {&refusal<std::uint64_t>, "18446744073709551615", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.read(c.json), c.message) << c.json;
 }
 
 // A headless ImGui frame for the inspector tests.

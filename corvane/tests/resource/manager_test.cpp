@@ -1,3 +1,5 @@
+#include "../support/named_pipe.h"
+
 #include <corvane/core/archetype.h>
 #include <corvane/resource/json_file.h>
 #include <corvane/resource/loading_screen.h>
@@ -194,6 +196,35 @@ TEST_F(DataFolderTest, FilesThatCannotBeReadOrLeadOutsideSaySo)
     EXPECT_EQ(look_up("Loop"), "levels/loop.json: cannot be read: Too many levels of symbolic links");
     EXPECT_EQ(look_up("Folder"), "levels/folder.json: cannot be read: it is a folder, not a file");
     EXPECT_EQ(look_up("Lost").rfind("gone: ", 0), 0u) << "only a file that is not there is gone";
+}
+
+// A named pipe would keep a reader waiting for a writer: it is refused unopened, wherever a
+// data file is read.
+TEST_F(DataFolderTest, ANamedPipeInThePlaceOfAFileIsRefusedUnread)
+{
+    std::filesystem::create_directories(root / "data" / "archetypes");
+    const test::NamedPipe level(root / "data" / "levels" / "pipe.json");
+    const test::NamedPipe archetype(root / "data" / "archetypes" / "pipe.json");
+    write(root / "data" / "manifest.json",
+          R"({"levels": {"Pipe": "levels/pipe.json"}, "archetypes": {"Pipe": "archetypes/pipe.json"}})");
+    manager::load_manifest(root / "data");
+    EXPECT_EQ(look_up("Pipe"), "levels/pipe.json: cannot be read: it is a named pipe, not a file");
+    try {
+        manager::detail::lookup(core::Archetype::TYPE, "Pipe");
+        ADD_FAILURE() << "the archetype was read";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "archetypes/pipe.json: cannot be read: it is a named pipe, not a file");
+    }
+
+    manager::clear();
+    std::filesystem::remove(root / "data" / "manifest.json");
+    const test::NamedPipe manifest(root / "data" / "manifest.json");
+    try {
+        manager::load_manifest(root / "data");
+        ADD_FAILURE() << "the manifest was read";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "manifest.json: cannot be read: it is a named pipe, not a file");
+    }
 }
 
 TEST_F(DataFolderTest, AFolderThatBecameALinkIsSeenWhenTheManifestIsReadAgain)

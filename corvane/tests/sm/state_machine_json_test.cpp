@@ -91,6 +91,12 @@ TEST(StateMachineJson, BadStateEntriesAreClearErrorsThatLeaveTheMachineUnchanged
         {R"({"States": {"type": "Idle"}})", "\"States\": expected an array of states"},
         {R"({"States": [{"type": "Idle"}], "StartState": "Walk"})",
          "\"StartState\": the machine holds no state \"Walk\""},
+        // A state's own key is named after the state, even beside a start state.
+        {R"({"States": [{"type": "Walk"}, {"type": "Idle", "properties": {"Patience": "soon"}}],
+             "StartState": "Walk"})",
+         "\"States\"[1] \"Idle\" / \"Patience\": Value is not convertible to float."},
+        {R"({"States": [{"type": "Idle", "properties": {"Patience": 1e39}}]})",
+         "\"States\"[0] \"Idle\" / \"Patience\": number 1e+39 is out of range -3.40282e+38 to 3.40282e+38"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);

@@ -200,6 +200,34 @@ TEST_F(SpaceTest, ObjectsNestedTooDeepAreRefused)
     }
 }
 
+// Five archetypes, each holding ten of the next, make 11111 objects; a tree (from a level, a
+// spawn or written out in full) of more than 10000 is refused, naming the archetypes that led
+// past the limit.
+TEST_F(SpaceTest, TreesOfMoreThanTenThousandObjectsAreRefused)
+{
+    const std::string fanned =
+        "archetypes/fan2.json: one tree holds more than 10000 objects, through archetypes Fan1 -> Fan2";
+    const auto error_of = [](const auto& make) -> std::string {
+        try {
+            make();
+        } catch (const std::runtime_error& error) {
+            return error.what();
+        }
+        return "no error";
+    };
+    const Json::Value fan = parse(R"({"archetype": "Fan1"})");
+    EXPECT_EQ(error_of([&] { space.add_object_from_json(fan, "levels/X.json: objects[2]"); }), fanned);
+    EXPECT_EQ(error_of([&] { space.add_uninitialized_object_from_archetype(archetype("Fan1")); }), fanned);
+
+    Json::Value plain(Json::objectValue);
+    for (int child = 0; child < 9999; ++child)
+        plain["children"].append(Json::Value(Json::objectValue));
+    EXPECT_EQ(error_of([&] { space.add_object_from_json(plain, "levels/X.json: objects[2]"); }), "no error");
+    plain["children"].append(Json::Value(Json::objectValue));
+    EXPECT_EQ(error_of([&] { space.add_object_from_json(plain, "levels/X.json: objects[2]"); }),
+              "levels/X.json: objects[2] / children[9999]: one tree holds more than 10000 objects");
+}
+
 TEST_F(SpaceTest, BadDataNamesTheFileAndTheKey)
 {
     struct Case {
@@ -219,6 +247,9 @@ TEST_F(SpaceTest, BadDataNamesTheFileAndTheKey)
          R"(levels/X.json: objects[2] "Bomb" / components "Recorder" / "Offset": expected an array of 3 numbers)"},
         {R"({"name": "Bomb", "components": [{"type": "Recorder", "properties": {"Value": [1]}}]})",
          R"(levels/X.json: objects[2] "Bomb" / components "Recorder" / "Value": ...)"},
+        {R"({"name": "Bomb", "components": [{"type": "Recorder", "properties": {"Speed": 1e39}}]})",
+         R"(levels/X.json: objects[2] "Bomb" / components "Recorder" / "Speed": )"
+         R"(number 1e+39 is out of range -3.40282e+38 to 3.40282e+38)"},
         {R"({"name": "Bomb", "components": [{"type": "Recorder", "properties": 3}]})",
          R"(levels/X.json: objects[2] "Bomb" / components "Recorder": "properties" is not an object)"},
         {R"({"name": "Bomb", "components": [{"properties": {}}]})",

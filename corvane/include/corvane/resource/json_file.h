@@ -11,8 +11,8 @@
 namespace resource {
 
 // Throws std::filesystem::filesystem_error when the file is gone, and std::runtime_error
-// naming the file and the reason when it is there but cannot be read (a folder, a link loop,
-// no permission).
+// naming the file and the reason when it is there but cannot be read (a folder, a named pipe,
+// a link loop, no permission).
 CORVANE_API void check_readable(const std::filesystem::path& file);
 
 // Parses a JSON file. A missing file throws std::filesystem::filesystem_error; one that cannot

@@ -1,0 +1,42 @@
+#include "failing_key.h"
+
+#include <corvane/property/serializable.h>
+#include <corvane/resource/json_file.h>
+#include <corvane/rtti/creator.h>
+
+#include <memory>
+#include <optional>
+#include <string_view>
+
+namespace property::detail {
+
+std::string failure_at_key(const rtti::Type& type, const Json::Value& properties, const std::exception& error)
+{
+    const std::string_view message = error.what();
+    std::optional<std::string> first_failing;
+    std::optional<std::string> same_failure;
+    for (const std::string& key : properties.getMemberNames()) {
+        Json::Value single(Json::objectValue);
+        single[key] = properties[key];
+        try {
+            const std::unique_ptr<rtti::Base> probe = type.creator()->create();
+            dynamic_cast<Serializable&>(*probe).from_json(single);
+        } catch (const std::exception& alone) {
+            if (!first_failing)
+                first_failing = key;
+            if (alone.what() == message) {
+                same_failure = key;
+                break;
+            }
+        }
+    }
+    const std::optional<std::string>& key = same_failure ? same_failure : first_failing;
+    if (!key)
+        return ": " + std::string(message);
+    const std::string quoted = resource::quoted_text(*key);
+    if (message.starts_with(quoted))
+        return " / " + std::string(message);
+    return " / " + quoted + ": " + std::string(message);
+}
+
+} // namespace property::detail
