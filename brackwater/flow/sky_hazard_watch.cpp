@@ -17,7 +17,7 @@ void SkyHazardWatch::find(space::Space& space)
         if (auto* squirrel = object->get<SquirrelBombSpawner>())
             squirrels.push_back({handle, squirrel, squirrel->moving});
         if (auto* rain = object->get<SpawnRandomBombs>())
-            bomb_rains.push_back({handle, rain, rain->timer});
+            bomb_rains.push_back({handle, rain, rain->bombs_dropped});
         if (auto* wind = object->get<HazardWind>())
             winds.push_back({handle, wind, wind->timer});
     }
@@ -37,14 +37,14 @@ void SkyHazardWatch::watch(Writer write)
                 write("squirrel drops a bomb: " + watched.object->name());
             watched.was_moving = watched.hazard->moving;
         }
-    for (Timed<SpawnRandomBombs>& watched : bomb_rains)
+    for (BombRain& watched : bomb_rains)
         if (watched.object) {
-            if (watched.hazard->timer < watched.last_timer)
-                write(watched.hazard->mUseParachute ? "bomb rain: a bomb falls under a parachute"
-                                                    : "bomb rain: a bomb falls");
-            watched.last_timer = watched.hazard->timer;
+            if (watched.hazard->bombs_dropped != watched.last_dropped)
+                write(watched.hazard->last_under_parachute ? "bomb rain: a bomb falls under a parachute"
+                                                           : "bomb rain: a bomb falls");
+            watched.last_dropped = watched.hazard->bombs_dropped;
         }
-    for (Timed<HazardWind>& watched : winds)
+    for (Wind& watched : winds)
         if (watched.object) {
             if (watched.hazard->timer < watched.last_timer && watched.hazard->gust)
                 write("gust of wind");

@@ -2,6 +2,7 @@
 
 #include <corvane/core/object_ptr.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -34,16 +35,21 @@ private:
         SquirrelBombSpawner* hazard = nullptr;
         bool was_moving = false;
     };
-    // A bomb rain or a wind: its timer starts again at each bomb or each new wind.
-    template <class H>
-    struct Timed {
+    // Told by the bombs it made: its timer also starts again when it could make none.
+    struct BombRain {
         core::ObjectPtr object;
-        H* hazard = nullptr;
+        SpawnRandomBombs* hazard = nullptr;
+        std::uint64_t last_dropped = 0;
+    };
+    // A wind: its timer starts again at each new wind.
+    struct Wind {
+        core::ObjectPtr object;
+        HazardWind* hazard = nullptr;
         float last_timer = 0.0f;
     };
 
     std::vector<ShipSpawner> ship_spawners;
     std::vector<Squirrel> squirrels;
-    std::vector<Timed<SpawnRandomBombs>> bomb_rains;
-    std::vector<Timed<HazardWind>> winds;
+    std::vector<BombRain> bomb_rains;
+    std::vector<Wind> winds;
 };

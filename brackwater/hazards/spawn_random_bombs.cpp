@@ -61,14 +61,14 @@ void SpawnRandomBombs::drop_bomb()
     position.z = random::Float(box.min.z, box.max.z);
     fuse->mTimeUntilExplosion = mBombDuration;
 
-    if (mUseParachute)
-        hang_parachute(*bomb);
+    last_under_parachute = mUseParachute && hang_parachute(*bomb);
+    ++bombs_dropped;
     if (mBombGenerationSound.has_sound())
         if (auto* emitter = owner().get<audio::SoundEmitter>())
             emitter->play(mBombGenerationSound);
 }
 
-void SpawnRandomBombs::hang_parachute(core::GameObject& bomb)
+bool SpawnRandomBombs::hang_parachute(core::GameObject& bomb)
 {
     const core::ObjectPtr parachute = space().add_object_from_archetype(mParachute);
     auto* canopy = parachute ? parachute->get<Parachute>() : nullptr;
@@ -78,10 +78,11 @@ void SpawnRandomBombs::hang_parachute(core::GameObject& bomb)
                                                          "create: its bombs fall without one.");
         if (parachute)
             parachute->destroy();
-        return;
+        return false;
     }
     // The archetype's position is an offset from the bomb.
     parachute->transform().position += bomb.transform().position;
     parachute->parent_to_and_keep_world_transform(&bomb);
     canopy->open();
+    return true;
 }

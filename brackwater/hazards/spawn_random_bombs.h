@@ -5,6 +5,8 @@
 
 #include <corvane/audio/sound_data.h>
 
+#include <cstdint>
+
 // Bomb rain over the box of its object's world position and scale: every Period a bomb appears
 // at a random x and z inside the box, at the height YOffset, optionally under a parachute.
 class SpawnRandomBombs : public core::Component {
@@ -23,8 +25,13 @@ public:
     audio::SoundData mBombGenerationSound;
 
     float timer = 0.0f; // since the last bomb
+    // What the rain made, for those that tell it: the bombs that fell, and whether the last one
+    // hangs under a parachute.
+    std::uint64_t bombs_dropped = 0;
+    bool last_under_parachute = false;
 
 private:
     void drop_bomb();
-    void hang_parachute(core::GameObject& bomb);
+    // Whether the parachute hangs.
+    bool hang_parachute(core::GameObject& bomb);
 };

@@ -247,6 +247,11 @@ protected:
         }
         for (const Pilot& pilot : pilots)
             EXPECT_EQ(pilot.step, pilot.steps.size()) << pilot.name << " did not finish its errands";
+        // The program ends two seconds into the result level.
+        const resource::Interface<space::Level> arena = space().current_level();
+        ASSERT_LE(frames_until([&] { return space().current_level() != arena; }, 600), 600u);
+        run_frames(120);
+        record("quit");
         std::ofstream out(script, std::ios::app);
         for (const std::string& line : lines)
             out << line << "\n";
@@ -271,7 +276,7 @@ TEST_F(ArenaRecorder, DISABLED_RecordTheArenaScripts)
 # - Player3 and Player4 (blue) bring stone and wood to the blue building, which rises a level;
 #   then Player2 (red) brings wood to the red building; the pirate ship, the squirrels and the
 #   wind come by meanwhile;
-# - the clock runs out and blue wins.
+# - the clock runs out and blue wins; two seconds into the result level the script quits.
 )",
                  {Pilot{2, "Player3", deliver(STONE_GENERATOR, BLUE_BUILDING)},
                   Pilot{3, "Player4", deliver(WOOD_GENERATOR, BLUE_BUILDING)},
@@ -285,7 +290,7 @@ TEST_F(ArenaRecorder, DISABLED_RecordTheArenaScripts)
 # brackwater/tests/hazards/arena_run_test.cpp (frame numbers at 60 frames a second):
 # - Player1 and Player2 (red) bring wood and stone to the red building, which rises a level;
 #   Player3 (blue) brings stone to the blue building; bombs rain under parachutes meanwhile;
-# - the clock runs out and red wins.
+# - the clock runs out and red wins; two seconds into the result level the script quits.
 )",
                  {Pilot{0, "Player1", deliver(WOOD_GENERATOR, RED_BUILDING)},
                   Pilot{1, "Player2", later(60, deliver(STONE_GENERATOR, RED_BUILDING))},

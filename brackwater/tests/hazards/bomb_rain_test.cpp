@@ -1,5 +1,6 @@
 #include "hazard_scene.h"
 
+#include "flow/demo_log.h"
 #include "hazards/parachute.h"
 #include "hazards/spawn_random_bombs.h"
 #include "items/bomb.h"
@@ -12,7 +13,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <set>
+#include <string>
 #include <typeindex>
 #include <vector>
 
@@ -217,6 +220,43 @@ TEST_F(BombRainTest, MissingBombsOrParachutesAreToldOnceAndAPeriodOfZeroOrLessDr
     for (float period : {0.0f, -2.0f}) {
         rain().mPeriod = period;
         EXPECT_TRUE(bombs_over(120).empty()) << period;
+    }
+}
+
+TEST_F(BombRainTest, TheLogTellsTheBombsThatFellNotThePeriodsThatPassed)
+{
+    const std::string under = "bomb rain: a bomb falls under a parachute";
+    const std::string bare = "bomb rain: a bomb falls";
+    struct Case {
+        const char* rain;
+        std::function<void(SpawnRandomBombs&)> change;
+        std::vector<std::string> lines; // over two periods
+    };
+    const Case cases[] = {
+        {"as in the fixture", [](SpawnRandomBombs&) {}, {under, under}},
+        {"without parachutes", [](SpawnRandomBombs& rain) { rain.mUseParachute = false; }, {bare, bare}},
+        {"with no Parachute archetype", [](SpawnRandomBombs& rain) { rain.mParachute = nullptr; }, {bare, bare}},
+        {"with a Parachute archetype that is no parachute",
+         [](SpawnRandomBombs& rain) { rain.mParachute = resource::manager::get<core::Archetype>("Crate"); },
+         {bare, bare}},
+        {"with no Bomb archetype", [](SpawnRandomBombs& rain) { rain.mBomb = nullptr; }, {}},
+        {"with a Bomb archetype that is no bomb",
+         [](SpawnRandomBombs& rain) { rain.mBomb = resource::manager::get<core::Archetype>("FuselessBomb"); }, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rain);
+        TearDown();
+        SetUp();
+        std::vector<std::string> lines;
+        DemoLog::set_sink([&lines](const std::string& line) {
+            if (line.starts_with("bomb rain"))
+                lines.push_back(line);
+        });
+        c.change(rain());
+        add_object(R"({"name": "Log", "components": [{"type": "DemoLog"}]})");
+        run_frames(61 * 2);
+        DemoLog::set_sink({});
+        EXPECT_EQ(lines, c.lines);
     }
 }
 

@@ -4,7 +4,8 @@
 #include <limits>
 #include <utility>
 
-namespace corvane_random_scope::random {
+inline namespace corvane_random_scope {
+namespace random {
 
 namespace {
 
@@ -94,4 +95,5 @@ void seed(std::uint32_t value)
     get_generator().seed(value);
 }
 
-} // namespace corvane_random_scope::random
+} // namespace random
+} // namespace corvane_random_scope

@@ -62,9 +62,10 @@ struct Pooled {
     static void* operator new(std::size_t size) { return BlockPool::shared().allocate(size); }
     static void operator delete(void* memory, std::size_t size) noexcept { BlockPool::shared().free(memory, size); }
     static void* operator new(std::size_t size, std::align_val_t alignment) { return ::operator new(size, alignment); }
-    static void operator delete(void* memory, std::size_t size, std::align_val_t alignment) noexcept
+    // The unsized form: clang declares the sized global ones only with -fsized-deallocation.
+    static void operator delete(void* memory, std::size_t, std::align_val_t alignment) noexcept
     {
-        ::operator delete(memory, size, alignment);
+        ::operator delete(memory, alignment);
     }
 };
 
