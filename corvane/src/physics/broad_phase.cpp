@@ -294,7 +294,8 @@ void BroadPhase::query(const collision::AABB& box, std::vector<std::uint32_t>& f
             const std::uint32_t index = mEntries[entry].box;
             // A moved box's old filings are passed by: mBoxes holds where it is now.
             const std::uint32_t seen = mSeen[index];
-            const bool take = !(mAnyMoved & (mMovedBox[index] != 0)) & overlaps(mBoxes[index], box) & (seen != mQuery);
+            const bool overlapping = overlaps(mBoxes[index], box);
+            const bool take = !(mAnyMoved & (mMovedBox[index] != 0)) & overlapping & (seen != mQuery);
             mSeen[index] = seen ^ ((seen ^ mQuery) & (0u - static_cast<std::uint32_t>(take)));
             mTaken[taken] = index;
             taken += take;
@@ -355,7 +356,8 @@ void BroadPhase::pairs(std::vector<std::pair<std::uint32_t, std::uint32_t>>& fou
             const std::array<std::int32_t, 3>& other_low = mLowCell[b];
             const bool own = bucket_of(std::max(low[0], other_low[0]), std::max(low[1], other_low[1]),
                                        std::max(low[2], other_low[2])) == bucket;
-            const bool take = first_of_a & (b != a) & (mEntries[q - 1].box != b) & overlaps(mBoxes[a], mBoxes[b]) & own;
+            const bool overlapping = overlaps(mBoxes[a], mBoxes[b]);
+            const bool take = first_of_a & (b != a) & (mEntries[q - 1].box != b) & overlapping & own;
             mPairsTaken[taken] = {std::min(a, b), std::max(a, b)};
             taken += take;
             // On to (p, q + 1), or to (p + 1, p + 2) past the end.
