@@ -94,6 +94,12 @@ void Shooting::launch()
     interpolation::ActionQueue& arc = flight.add_action_queue();
     arc.add_action(move_coordinate<interpolation::sin>(bomb, Y, apex, half));
     arc.add_action(move_coordinate<interpolation::quadratic>(bomb, Y, to.y, half));
+    // The fall's last step passes the target a little, by a share of the whole fall: from an
+    // apex near the largest float that share is itself huge. The fall ends on the target.
+    arc.add_function([shot = bomb, y = to.y] {
+        if (shot)
+            shot->transform().position.y = y;
+    });
     queue.add_function([this] { land(); });
 
     shot->event_handler().register_handler(&Shooting::on_bomb_destroyed, this);
