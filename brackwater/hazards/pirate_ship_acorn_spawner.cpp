@@ -11,6 +11,7 @@
 #include <glm/geometric.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 RTTI_DEFINE_TYPE(PirateShipAcornSpawner, core::Component);
@@ -159,11 +160,15 @@ void PirateShipAcornSpawner::queue_acorn_path(interpolation::ActionQueue& queue,
     for (const glm::vec2& point : mPath) {
         const float length = glm::distance(from, point);
         from = point;
-        // Nothing to travel; a zero or negative speed moves the acorn at once.
+        // Nothing to travel; a zero or negative speed moves the acorn at once. So does a speed
+        // so small that the way takes no time a float holds (the acorn would never arrive, and
+        // each Period would leave one more), or so large that the way takes less than a frame
+        // (the frame's step would carry the acorn past the point by many times the way).
         if (length <= 0.0f)
             continue;
         const float seconds = mVelocity > 0.0f ? length / mVelocity : 0.0f;
+        const bool walked = std::isfinite(seconds) && seconds >= Time::dt;
         queue.add_action(std::make_unique<GroundTween>(glm::vec2(0.0f), point, GetGroundPosition{acorn},
-                                                       SetGroundPosition{acorn}, seconds));
+                                                       SetGroundPosition{acorn}, walked ? seconds : 0.0f));
     }
 }
