@@ -1,6 +1,7 @@
 #include "hazards/digging_state.h"
 
 #include "hazards/earth_quake_state.h"
+#include "hazards/elapsed_fraction.h"
 #include "hazards/mole_sm.h"
 
 #include <corvane/application/time.h>
@@ -142,7 +143,8 @@ void DiggingState::move()
     math::Transform& local = owner().transform();
     const float low = rest_height + minOffset;
     const float high = rest_height + maxOffset;
-    const float step = mGetOutTime > 0.0f ? Time::dt / mGetOutTime : 1.0f;
+    // A rise shorter than a frame is over in one.
+    const float step = elapsed_fraction(Time::dt, mGetOutTime);
     float& height = local.position.y;
     if (surfacing) {
         if (std::abs(height - high) <= UP_TOLERANCE || height > high)

@@ -1,5 +1,6 @@
 #include "hazards/pirate_ship_acorn_spawner.h"
 
+#include "hazards/elapsed_fraction.h"
 #include "player/missing_object_report.h"
 
 #include <corvane/application/time.h>
@@ -77,7 +78,7 @@ std::unique_ptr<HeightTween> camera_tween(core::ObjectPtr camera, float height)
 std::unique_ptr<PositionTween> voyage(core::ObjectPtr ship, const glm::vec3& from, const glm::vec3& to, float seconds)
 {
     return std::make_unique<PositionTween>(from, to, interpolation::GetPosition{ship}, interpolation::SetPosition{ship},
-                                           seconds);
+                                           move_duration(seconds));
 }
 
 } // namespace
@@ -162,13 +163,12 @@ void PirateShipAcornSpawner::queue_acorn_path(interpolation::ActionQueue& queue,
         from = point;
         // Nothing to travel; a zero or negative speed moves the acorn at once. So does a speed
         // so small that the way takes no time a float holds (the acorn would never arrive, and
-        // each Period would leave one more), or so large that the way takes less than a frame
-        // (the frame's step would carry the acorn past the point by many times the way).
+        // each Period would leave one more), or so large that it takes less than a frame.
         if (length <= 0.0f)
             continue;
         const float seconds = mVelocity > 0.0f ? length / mVelocity : 0.0f;
-        const bool walked = std::isfinite(seconds) && seconds >= Time::dt;
         queue.add_action(std::make_unique<GroundTween>(glm::vec2(0.0f), point, GetGroundPosition{acorn},
-                                                       SetGroundPosition{acorn}, walked ? seconds : 0.0f));
+                                                       SetGroundPosition{acorn},
+                                                       std::isfinite(seconds) ? move_duration(seconds) : 0.0f));
     }
 }

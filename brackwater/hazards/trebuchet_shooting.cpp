@@ -1,6 +1,7 @@
 #include "hazards/trebuchet_shooting.h"
 
 #include "framework/particle_burst.h"
+#include "hazards/elapsed_fraction.h"
 #include "hazards/trebuchet_out_of_order.h"
 #include "hazards/trebuchet_sm.h"
 
@@ -76,7 +77,7 @@ void Shooting::launch()
     }
     shot->transform().position = from;
 
-    const float seconds = mShotDuration.count();
+    const float seconds = move_duration(mShotDuration.count());
     const float half = seconds / 2.0f;
     const float across = glm::length(glm::vec2(to.x - from.x, to.z - from.z));
     const float lowest = from.y + MIN_RISE;
