@@ -146,18 +146,24 @@ void DiggingState::move()
     // A rise shorter than a frame is over in one.
     const float step = elapsed_fraction(Time::dt, mGetOutTime);
     float& height = local.position.y;
+    // The last step passes its end a little; heights near the largest float pass beyond it.
+    const auto move_toward = [&](float from, float to) {
+        height = from + interpolation::quadratic{}(progress) * (to - from);
+        if (!std::isfinite(height))
+            height = to;
+    };
     if (surfacing) {
         if (std::abs(height - high) <= UP_TOLERANCE || height > high)
             return;
         progress += step;
-        height = low + interpolation::quadratic{}(progress) * (high - low);
+        move_toward(low, high);
         return;
     }
     if (height > high)
         progress = 0.0f;
     if (std::abs(height - low) >= DOWN_TOLERANCE && !(height < low)) {
         progress += step;
-        height = high + interpolation::quadratic{}(progress) * (low - high);
+        move_toward(high, low);
         return;
     }
     if (underground_time < mUndergroundTime) {
