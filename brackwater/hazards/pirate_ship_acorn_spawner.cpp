@@ -9,10 +9,12 @@
 #include <corvane/interpolation/gettor_settor_action.h>
 #include <corvane/space/space.h>
 
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 RTTI_DEFINE_TYPE(PirateShipAcornSpawner, core::Component);
@@ -81,6 +83,13 @@ std::unique_ptr<PositionTween> voyage(core::ObjectPtr ship, const glm::vec3& fro
                                            move_duration(seconds));
 }
 
+// The way the scenery ship sails in ShipMoveTime, as far as a float reaches at most.
+glm::vec3 sailed(const core::GameObject& ship, float velocity, float seconds)
+{
+    constexpr float FARTHEST = std::numeric_limits<float>::max();
+    return glm::clamp(ship.transform().forward() * velocity * seconds, glm::vec3(-FARTHEST), glm::vec3(FARTHEST));
+}
+
 } // namespace
 
 core::ObjectPtr PirateShipAcornSpawner::find_camera() const
@@ -97,7 +106,7 @@ void PirateShipAcornSpawner::initialize()
     ship = space().find_object(SHIP_NAME);
     if (ship) {
         ship_home_position = ship->transform().position;
-        ship_behind_position = ship_home_position - ship->transform().forward() * mVelocity * mShipMoveTime;
+        ship_behind_position = ship_home_position - sailed(*ship, mVelocity, mShipMoveTime);
     } else {
         report_missing_object("pirate ship scenery", std::string("The level has no object \"") + SHIP_NAME +
                                                           "\": no scenery ship sails when the pirate ship comes.");
@@ -144,7 +153,7 @@ void PirateShipAcornSpawner::launch_sequence()
     interpolation::ActionQueue& ship_queue = owner().add_action_queue();
     ship_queue.wait(mTimeToStartMovingShip);
     const glm::vec3 moored = ship ? ship->transform().position : ship_home_position;
-    const glm::vec3 away = ship ? ship->transform().forward() * mVelocity * mShipMoveTime : glm::vec3(0.0f);
+    const glm::vec3 away = ship ? sailed(*ship, mVelocity, mShipMoveTime) : glm::vec3(0.0f);
     ship_queue.add_action(voyage(ship, moored, moored + away, mShipMoveTime));
     ship_queue.add_function([this] {
         if (ship)
