@@ -59,5 +59,7 @@ void AffectedByWind::update()
     // pile up and throw it once it is let go.
     if (!body->is_enabled() || !body->is_dynamic())
         return;
-    body->velocity() += wind->direction * wind->force * (1.0f - mWindResistance) * Time::dt;
+    // Outside 0 to 1, as the inspector keeps it, a resistance would multiply the wind or turn it.
+    const float resistance = std::clamp(mWindResistance, 0.0f, 1.0f);
+    body->velocity() += wind->direction * wind->force * (1.0f - resistance) * Time::dt;
 }

@@ -11,6 +11,8 @@
 #include <glm/geometric.hpp>
 #include <glm/gtx/norm.hpp>
 
+#include <cmath>
+
 RTTI_DEFINE_TYPE(BlockadeSquirrel, core::Component);
 PROPERTY_REGISTER(BlockadeSquirrel)
 {
@@ -134,6 +136,9 @@ void BlockadeSquirrel::hop()
     const float q = interpolation::quadratic{}(elapsed_fraction(hop_elapsed, mUpDownTime));
     float& height = owner().transform().position.y;
     height = rising ? base_height + mJumpHeight * q : base_height + mJumpHeight - mJumpHeight * q;
+    // The last step passes the hop's end a little; a hop near the largest float passes beyond it.
+    if (!std::isfinite(height))
+        height = rising ? base_height + mJumpHeight : base_height;
     if (!(hop_elapsed > mUpDownTime))
         return;
     hop_elapsed = 0.0f;

@@ -1,6 +1,7 @@
 #include "hazards/digging_state.h"
 
 #include "hazards/earth_quake_state.h"
+#include "hazards/elapsed_fraction.h"
 #include "hazards/mole_sm.h"
 
 #include <corvane/application/time.h>
@@ -142,20 +143,27 @@ void DiggingState::move()
     math::Transform& local = owner().transform();
     const float low = rest_height + minOffset;
     const float high = rest_height + maxOffset;
-    const float step = mGetOutTime > 0.0f ? Time::dt / mGetOutTime : 1.0f;
+    // A rise shorter than a frame is over in one.
+    const float step = elapsed_fraction(Time::dt, mGetOutTime);
     float& height = local.position.y;
+    // The last step passes its end a little; heights near the largest float pass beyond it.
+    const auto move_toward = [&](float from, float to) {
+        height = from + interpolation::quadratic{}(progress) * (to - from);
+        if (!std::isfinite(height))
+            height = to;
+    };
     if (surfacing) {
         if (std::abs(height - high) <= UP_TOLERANCE || height > high)
             return;
         progress += step;
-        height = low + interpolation::quadratic{}(progress) * (high - low);
+        move_toward(low, high);
         return;
     }
     if (height > high)
         progress = 0.0f;
     if (std::abs(height - low) >= DOWN_TOLERANCE && !(height < low)) {
         progress += step;
-        height = high + interpolation::quadratic{}(progress) * (low - high);
+        move_toward(high, low);
         return;
     }
     if (underground_time < mUndergroundTime) {

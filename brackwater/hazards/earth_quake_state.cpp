@@ -20,6 +20,8 @@
 
 #include <glm/geometric.hpp>
 
+#include <cmath>
+
 RTTI_DEFINE_TYPE(EarthQuakeState, SM::State);
 PROPERTY_REGISTER(EarthQuakeState)
 {
@@ -83,12 +85,13 @@ void EarthQuakeState::update()
     if (shake_elapsed == 0.0f)
         drop_materials_in_reach();
     shake_elapsed += Time::dt;
-    float amount = step;
+    // A distance: a negative one would carry the camera away from its band, frame after frame.
+    float amount = std::abs(step);
     if (shake_elapsed > shakeTime - stopStart) {
         reduction += elapsed_fraction(Time::dt, stopStart);
         current_y = Yinterval * (1.0f - reduction);
         current_z = Zinterval * (1.0f - reduction);
-        amount = (1.0f - reduction) * step;
+        amount *= 1.0f - reduction;
     }
     shake_camera(amount);
     // Bands of nothing are still; a dying-away that has run its course is over even when its

@@ -1,5 +1,6 @@
 #include "hazards/pirate_ship_acorn_spawner.h"
 
+#include "hazards/elapsed_fraction.h"
 #include "player/missing_object_report.h"
 
 #include <corvane/application/time.h>
@@ -8,9 +9,12 @@
 #include <corvane/interpolation/gettor_settor_action.h>
 #include <corvane/space/space.h>
 
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <memory>
 
 RTTI_DEFINE_TYPE(PirateShipAcornSpawner, core::Component);
@@ -76,7 +80,14 @@ std::unique_ptr<HeightTween> camera_tween(core::ObjectPtr camera, float height)
 std::unique_ptr<PositionTween> voyage(core::ObjectPtr ship, const glm::vec3& from, const glm::vec3& to, float seconds)
 {
     return std::make_unique<PositionTween>(from, to, interpolation::GetPosition{ship}, interpolation::SetPosition{ship},
-                                           seconds);
+                                           move_duration(seconds));
+}
+
+// The way the scenery ship sails in ShipMoveTime, as far as a float reaches at most.
+glm::vec3 sailed(const core::GameObject& ship, float velocity, float seconds)
+{
+    constexpr float FARTHEST = std::numeric_limits<float>::max();
+    return glm::clamp(ship.transform().forward() * velocity * seconds, glm::vec3(-FARTHEST), glm::vec3(FARTHEST));
 }
 
 } // namespace
@@ -95,7 +106,7 @@ void PirateShipAcornSpawner::initialize()
     ship = space().find_object(SHIP_NAME);
     if (ship) {
         ship_home_position = ship->transform().position;
-        ship_behind_position = ship_home_position - ship->transform().forward() * mVelocity * mShipMoveTime;
+        ship_behind_position = ship_home_position - sailed(*ship, mVelocity, mShipMoveTime);
     } else {
         report_missing_object("pirate ship scenery", std::string("The level has no object \"") + SHIP_NAME +
                                                           "\": no scenery ship sails when the pirate ship comes.");
@@ -142,7 +153,7 @@ void PirateShipAcornSpawner::launch_sequence()
     interpolation::ActionQueue& ship_queue = owner().add_action_queue();
     ship_queue.wait(mTimeToStartMovingShip);
     const glm::vec3 moored = ship ? ship->transform().position : ship_home_position;
-    const glm::vec3 away = ship ? ship->transform().forward() * mVelocity * mShipMoveTime : glm::vec3(0.0f);
+    const glm::vec3 away = ship ? sailed(*ship, mVelocity, mShipMoveTime) : glm::vec3(0.0f);
     ship_queue.add_action(voyage(ship, moored, moored + away, mShipMoveTime));
     ship_queue.add_function([this] {
         if (ship)
@@ -159,11 +170,14 @@ void PirateShipAcornSpawner::queue_acorn_path(interpolation::ActionQueue& queue,
     for (const glm::vec2& point : mPath) {
         const float length = glm::distance(from, point);
         from = point;
-        // Nothing to travel; a zero or negative speed moves the acorn at once.
+        // Nothing to travel; a zero or negative speed moves the acorn at once. So does a speed
+        // so small that the way takes no time a float holds (the acorn would never arrive, and
+        // each Period would leave one more), or so large that it takes less than a frame.
         if (length <= 0.0f)
             continue;
         const float seconds = mVelocity > 0.0f ? length / mVelocity : 0.0f;
         queue.add_action(std::make_unique<GroundTween>(glm::vec2(0.0f), point, GetGroundPosition{acorn},
-                                                       SetGroundPosition{acorn}, seconds));
+                                                       SetGroundPosition{acorn},
+                                                       std::isfinite(seconds) ? move_duration(seconds) : 0.0f));
     }
 }

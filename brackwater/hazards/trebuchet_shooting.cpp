@@ -1,6 +1,7 @@
 #include "hazards/trebuchet_shooting.h"
 
 #include "framework/particle_burst.h"
+#include "hazards/elapsed_fraction.h"
 #include "hazards/trebuchet_out_of_order.h"
 #include "hazards/trebuchet_sm.h"
 
@@ -76,7 +77,7 @@ void Shooting::launch()
     }
     shot->transform().position = from;
 
-    const float seconds = mShotDuration.count();
+    const float seconds = move_duration(mShotDuration.count());
     const float half = seconds / 2.0f;
     const float across = glm::length(glm::vec2(to.x - from.x, to.z - from.z));
     const float lowest = from.y + MIN_RISE;
@@ -94,6 +95,12 @@ void Shooting::launch()
     interpolation::ActionQueue& arc = flight.add_action_queue();
     arc.add_action(move_coordinate<interpolation::sin>(bomb, Y, apex, half));
     arc.add_action(move_coordinate<interpolation::quadratic>(bomb, Y, to.y, half));
+    // The fall's last step passes the target a little, by a share of the whole fall: from an
+    // apex near the largest float that share is itself huge. The fall ends on the target.
+    arc.add_function([shot = bomb, y = to.y] {
+        if (shot)
+            shot->transform().position.y = y;
+    });
     queue.add_function([this] { land(); });
 
     shot->event_handler().register_handler(&Shooting::on_bomb_destroyed, this);

@@ -112,6 +112,10 @@ TEST_F(AcornSpawnerTest, WithoutAPathTheShipComesAtOnceAndFreeSpeedsOrEmptySegme
         {"an empty path", {}, 2.0f},
         {"a speed of 0 moves the acorn at once", {{3.0f, 0.0f}, {0.0f, 4.0f}}, 0.0f},
         {"a negative speed too", {{3.0f, 0.0f}, {0.0f, 4.0f}}, -2.0f},
+        {"and one too small for the way to take a time a float holds",
+         {{3.0f, 0.0f}, {0.0f, 4.0f}}, 1e-40f},
+        // A frame's step over a far shorter time would carry the acorn many times the way off.
+        {"and one too large for the way to take a frame", {{3.0f, 0.0f}, {0.0f, 4.0f}}, 3e38f},
         // No time over no way: nothing to share out between the tweens that follow.
         {"points that go nowhere, at a speed of 0 too", {{0.0f, 0.0f}, {0.0f, 0.0f}}, 0.0f},
     };

@@ -307,6 +307,18 @@ TEST_F(TrebuchetTest, TheApexFollowsTheRatioDownToItsFloorButNeverOffToNoEnd)
     }
 }
 
+TEST_F(TrebuchetTest, AnArcUpToNearTheLargestFloatStillLandsOnItsBuilding)
+{
+    // The rise is a number, 10√2 / 1e-30: the fall's last step must not pass the target by as much.
+    machine().get_state<Shooting>()->mShotHeightToHorizontalDistanceRatio = 1e-30f;
+    frames_until_state<Locked>();
+    const core::ObjectPtr bomb = bomb_at_the_side();
+    run_frame();
+    ASSERT_EQ(&state(), &Shooting::TYPE);
+    EXPECT_GT(fly(bomb), 1e30f);
+    EXPECT_NEAR(glm::distance(bomb->transform().position, BLUE), 0.0f, 0.3f);
+}
+
 TEST_F(TrebuchetTest, FlatShotsAndABuildingAtTheTrebuchetGiveNoBrokenNumbers)
 {
     for (float ratio : {0.0f, -1.0f}) {

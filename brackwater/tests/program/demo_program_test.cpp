@@ -1,85 +1,18 @@
 // Runs the built program itself on the bundled demo, as scripts/play does, and reads what it
 // prints: the same input must give the same game, line for line, at every optimisation level.
+#include "program_run.h"
+
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
+#include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <stdexcept>
 #include <string>
-#include <string_view>
 #include <vector>
 
-extern char** environ;
-
+namespace test {
 namespace {
 
 const std::filesystem::path DATA = MARROWICK_DATA_DIR;
-
-struct ProgramRun {
-    int status = -1; // as waitpid gives it
-    std::vector<std::string> lines; // standard output
-};
-
-std::vector<std::string> read_lines(const std::filesystem::path& file)
-{
-    std::ifstream in(file);
-    if (!in)
-        throw std::runtime_error("cannot read " + file.string());
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
-// Runs the program with these engine variables and none of the caller's (the sanitizers' options
-// and the rest of the environment are passed on).
-ProgramRun run_program(const std::vector<std::string>& variables)
-{
-    std::vector<std::string> environment;
-    for (char** entry = environ; *entry; ++entry)
-        if (std::string_view(*entry).rfind("MARROWICK_", 0) != 0)
-            environment.emplace_back(*entry);
-    environment.insert(environment.end(), variables.begin(), variables.end());
-    std::vector<char*> envp;
-    for (std::string& entry : environment)
-        envp.push_back(entry.data());
-    envp.push_back(nullptr);
-
-    const ::testing::TestInfo& test = *::testing::UnitTest::GetInstance()->current_test_info();
-    const std::filesystem::path output = std::filesystem::path(::testing::TempDir()) /
-                                         ("brackwater_" + std::string(test.name()) + "_" +
-                                          std::to_string(getpid()) + ".out");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    std::string program = BRACKWATER_PROGRAM;
-    char* argv[] = {program.data(), nullptr};
-    pid_t child = 0;
-    const int error = posix_spawn(&child, program.c_str(), &actions, nullptr, argv, envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (error != 0)
-        throw std::runtime_error("cannot start " + program + ": " + std::strerror(error));
-
-    ProgramRun run;
-    while (waitpid(child, &run.status, 0) < 0)
-        if (errno != EINTR)
-            throw std::runtime_error(std::string("waiting for the program: ") + std::strerror(errno));
-    run.lines = read_lines(output);
-    std::filesystem::remove(output);
-    return run;
-}
-
-bool ended_well(int status)
-{
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
 
 TEST(DemoProgram, PrintsTheExpectedLogLineByLine)
 {
@@ -119,3 +52,4 @@ TEST(DemoProgram, PrintsNothingUnlessAsked)
 }
 
 } // namespace
+} // namespace test

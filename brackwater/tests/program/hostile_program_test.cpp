@@ -1,0 +1,118 @@
+// The built program on damaged copies of the data folder and on broken input scripts, for some
+// frames: it ends by itself, with status 0 or 1 and never by a signal, and what it says names
+// the file and the key (or the script's line) at fault.
+#include "program_run.h"
+
+#include "tests/support/data_copy.h"
+
+#include <gtest/gtest.h>
+#include <json/value.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace test {
+namespace {
+
+// Leaves the first bytes of the file.
+void cut(const DataCopy& data, const char* file, std::size_t bytes)
+{
+    std::filesystem::resize_file(data.path(file), bytes);
+}
+
+// Sets one property of the first component of this type in a level.
+void set_property(const DataCopy& data, const char* level, const char* type, const char* key, const Json::Value& value)
+{
+    Json::Value content = data.original(level);
+    for (Json::Value& object : content["objects"])
+        for (Json::Value& component : object["components"])
+            if (component["type"].asString() == type) {
+                component["properties"][key] = value;
+                data.write(level, content);
+                return;
+            }
+    FAIL() << level << " has no " << type;
+}
+
+struct Case {
+    const char* what;
+    std::function<void(const DataCopy&)> damage;
+    std::vector<std::string> variables; // "MARROWICK_INPUT=" is followed by the copy's folder
+    bool refused;                       // ends with status 1, else 0
+    std::vector<std::string> named;     // what standard error names
+};
+
+TEST(HostileProgram, DamagedDataAndBrokenScriptsEndTheRunWithAStatusAndAMessageNamingFileAndKey)
+{
+    const Case cases[] = {
+        {"a level cut short", [](const DataCopy& data) { cut(data, "levels/Meadow.json", 300); },
+         {"MARROWICK_LEVEL=Meadow"}, true, {"levels/Meadow.json", "malformed JSON"}},
+        {"a hazard's property of the wrong type",
+         [](const DataCopy& data) {
+             set_property(data, "levels/Harbour.json", "PirateShipAcornSpawner", "Period", "soon");
+         },
+         {"MARROWICK_LEVEL=Harbour"}, true, {"levels/Harbour.json", "\"PirateShipSpawner\"", "\"Period\""}},
+        {"an archetype that a hazard names, cut short",
+         [](const DataCopy& data) { cut(data, "archetypes/Bomb.json", 200); }, {"MARROWICK_LEVEL=Skyfall"}, true,
+         {"archetypes/Bomb.json", "\"BombRain\"", "\"Bomb\""}},
+        {"a level file gone", [](const DataCopy& data) { std::filesystem::remove(data.path("levels/Harbour.json")); },
+         {"MARROWICK_LEVEL=Harbour"}, true, {"levels/Harbour.json", "\"Harbour\""}},
+        {"a manifest entry that is no file name",
+         [](const DataCopy& data) {
+             Json::Value manifest = data.original("manifest.json");
+             manifest["levels"]["Harbour"] = 5;
+             data.write("manifest.json", manifest);
+         },
+         {"MARROWICK_LEVEL=Harbour"}, true, {"manifest.json", "\"levels\"", "\"Harbour\""}},
+        {"an engine setting of the wrong type",
+         [](const DataCopy& data) {
+             Json::Value engine = data.original("engine.json");
+             engine["seed"] = "lucky";
+             data.write("engine.json", engine);
+         },
+         {}, true, {"engine.json", "\"seed\""}},
+        // Told, and played on without the bombs.
+        {"an archetype gone that a hazard spawns in play",
+         [](const DataCopy& data) { std::filesystem::remove(data.path("archetypes/Bomb.json")); },
+         {"MARROWICK_LEVEL=Skyfall", "MARROWICK_FRAMES=400"}, false, {"\"Bomb\"", "\"BombRain\""}},
+        {"a stick value that is no number",
+         [](const DataCopy& data) { data.write_text("broken.input", "start connect 0\n5 stick 0 left nan 0\n"); },
+         {"MARROWICK_INPUT=broken.input"}, true, {"broken.input:2:", "\"nan\""}},
+        {"a frame beyond any frame number",
+         [](const DataCopy& data) {
+             data.write_text("broken.input", "start connect 0\n99999999999999999999999 button_tap 0 A\n");
+         },
+         {"MARROWICK_INPUT=broken.input"}, true, {"broken.input:2:", "\"99999999999999999999999\""}},
+        {"control bytes and bytes of no text",
+         [](const DataCopy& data) {
+             data.write_text("broken.input", std::string("start connect 0\n\x01\x1b[31m\xff 7\n", 21));
+         },
+         {"MARROWICK_INPUT=broken.input"}, true, {"broken.input:2:", "\\u0001"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const DataCopy data("hostile_program");
+        c.damage(data);
+        std::vector<std::string> variables = {"MARROWICK_DATA=" + data.folder().string()};
+        for (const std::string& variable : c.variables)
+            variables.push_back(variable.starts_with("MARROWICK_INPUT=")
+                                    ? "MARROWICK_INPUT=" + data.path(variable.substr(16)).string()
+                                    : variable);
+        if (std::none_of(variables.begin(), variables.end(),
+                         [](const std::string& variable) { return variable.starts_with("MARROWICK_FRAMES="); }))
+            variables.emplace_back("MARROWICK_FRAMES=120");
+        const ProgramRun run = run_program(variables);
+        ASSERT_TRUE(WIFEXITED(run.status)) << "ended by signal " << WTERMSIG(run.status) << "\n" << run.errors;
+        EXPECT_EQ(WEXITSTATUS(run.status), c.refused ? 1 : 0) << run.errors;
+        for (const std::string& part : c.named)
+            EXPECT_NE(run.errors.find(part), std::string::npos) << part << " in:\n" << run.errors;
+    }
+}
+
+} // namespace
+} // namespace test
