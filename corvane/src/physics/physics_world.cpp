@@ -32,6 +32,10 @@ using core::detail::changes;
 
 namespace {
 
+// A body moves at most this fast along each axis, in units per second: far beyond any play, it
+// keeps a body that something pushes without end (a wind of any force) at places that are numbers.
+constexpr float max_speed = 1.0e6f;
+
 // What the step saw of a collider that is not one of its solids.
 constexpr std::ptrdiff_t inactive_member = -1;
 constexpr std::ptrdiff_t ghost_member = -2;
@@ -470,7 +474,8 @@ void PhysicsWorld::step(float dt)
             __builtin_prefetch(mBodies[i + member_lookahead].object);
         }
         MovingBody& moving = mBodies[i];
-        moving.body->mVelocity += mGravity * moving.body->mGravityScale * dt;
+        moving.body->mVelocity = glm::clamp(moving.body->mVelocity + mGravity * moving.body->mGravityScale * dt,
+                                            -max_speed, max_speed);
         move_by(*moving.object, moving.body->mVelocity * dt);
     }
     mFiled.clear();

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 namespace {
@@ -102,6 +103,28 @@ TEST_F(Physics, GravityScaleScalesTheFall)
 
     body_of(slowed).gravity_scale() *= 5.0f;
     EXPECT_EQ(body_of(slowed).gravity_scale(), 1.0f) << "the parachute gives it back exactly";
+}
+
+TEST_F(Physics, ABodyPushedWithoutEndStaysAtPlacesThatAreNumbers)
+{
+    // A push of the largest float each frame, as a wind of any force gives, and a fall as strong.
+    core::GameObject& pushed = body("Pushed", {0.0f, 0.0f, 0.0f});
+    core::GameObject& falling = body("Falling", {5.0f, 0.0f, 0.0f});
+    body_of(falling).gravity_scale() = std::numeric_limits<float>::max();
+    for (int frame = 0; frame < 600; ++frame) {
+        body_of(pushed).velocity() += glm::vec3(std::numeric_limits<float>::max(), 0.0f, -std::numeric_limits<float>::max());
+        this->frame();
+    }
+    for (core::GameObject* object : {&pushed, &falling}) {
+        SCOPED_TRACE(object->name());
+        for (int axis = 0; axis < 3; ++axis) {
+            EXPECT_TRUE(std::isfinite(object->transform().position[axis])) << axis;
+            EXPECT_TRUE(std::isfinite(body_of(*object).velocity()[axis])) << axis;
+        }
+    }
+    EXPECT_GT(pushed.transform().position.x, 1000.0f) << "it still goes where it is pushed, fast";
+    EXPECT_LT(pushed.transform().position.z, -1000.0f);
+    EXPECT_LT(falling.transform().position.y, -1000.0f);
 }
 
 TEST_F(Physics, AWallStopsABodyAndTakesItsSpeedTowardsTheWall)

@@ -8,7 +8,8 @@
 namespace phy {
 
 // Makes its object move: the physics world integrates a dynamic body's velocity (with
-// gravity times the gravity scale), moves the object and pushes it out of solid colliders.
+// gravity times the gravity scale, up to a speed far beyond any play), moves the object and
+// pushes it out of solid colliders.
 // A static body keeps still whatever its velocity, and a disabled one is left alone. The
 // body's shape is the non-ghost colliders of its own object.
 class CORVANE_API RigidBody : public core::Component {
