@@ -83,11 +83,18 @@ std::unique_ptr<PositionTween> voyage(core::ObjectPtr ship, const glm::vec3& fro
                                            move_duration(seconds));
 }
 
-// The way the scenery ship sails in ShipMoveTime, as far as a float reaches at most.
+// Half the float range: the way between two places within it, and their sum, are floats too,
+// so voyages that follow each other never sail the scenery ship to no number.
+glm::vec3 within_reach(const glm::vec3& place)
+{
+    constexpr float FARTHEST = std::numeric_limits<float>::max() / 2.0f;
+    return glm::clamp(place, glm::vec3(-FARTHEST), glm::vec3(FARTHEST));
+}
+
+// The way the scenery ship sails in ShipMoveTime.
 glm::vec3 sailed(const core::GameObject& ship, float velocity, float seconds)
 {
-    constexpr float FARTHEST = std::numeric_limits<float>::max();
-    return glm::clamp(ship.transform().forward() * velocity * seconds, glm::vec3(-FARTHEST), glm::vec3(FARTHEST));
+    return within_reach(ship.transform().forward() * velocity * seconds);
 }
 
 } // namespace
@@ -152,9 +159,9 @@ void PirateShipAcornSpawner::launch_sequence()
 
     interpolation::ActionQueue& ship_queue = owner().add_action_queue();
     ship_queue.wait(mTimeToStartMovingShip);
-    const glm::vec3 moored = ship ? ship->transform().position : ship_home_position;
+    const glm::vec3 moored = within_reach(ship ? ship->transform().position : ship_home_position);
     const glm::vec3 away = ship ? sailed(*ship, mVelocity, mShipMoveTime) : glm::vec3(0.0f);
-    ship_queue.add_action(voyage(ship, moored, moored + away, mShipMoveTime));
+    ship_queue.add_action(voyage(ship, moored, within_reach(moored + away), mShipMoveTime));
     ship_queue.add_function([this] {
         if (ship)
             ship->transform().position = ship_behind_position;
