@@ -64,6 +64,9 @@ TEST_F(BadData, ErrorsOfTheProgramsTraitsNameTheFileAndTheKey)
                     "ProbeFruit has no value 7 (it has 0 to 2)"},
         {"HugeEnum", "levels/HugeEnum.json: objects[0] \"Probe\" / components \"TraitsProbe\" / \"Fruit\": "
                      "number 1.84467e+19 is out of range 0 to 18446744073709551615"},
+        // A key inside a sound is named after the sound's own.
+        {"LoudShip", "levels/LoudShip.json: objects[0] \"Ship\" / components \"PirateShip\" / \"EvilLaughSound\" / "
+                     "\"Volume\": number 1e+39 is out of range -3.40282e+38 to 3.40282e+38"},
         // A state's key is named within its machine's "States", not blamed on another key.
         {"BadGatherState", "levels/BadGatherState.json: objects[0] \"Blockade\" / components \"HazardBlockadeSM\" / "
                            "\"States\"[1] \"HazBlockGatherState\" / \"TimeUntilBlock\": "

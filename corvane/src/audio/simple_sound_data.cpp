@@ -3,6 +3,9 @@
 #include <corvane/audio/sound_data.h>
 #include <corvane/property/traits.h>
 
+#include <exception>
+#include <string>
+
 namespace audio {
 
 SoundData SimpleSoundData::to_sound_data(const resource::Interface<Sound>& sound) const
@@ -17,13 +20,28 @@ SoundData SimpleSoundData::to_sound_data(const resource::Interface<Sound>& sound
 
 namespace property::detail {
 
+namespace {
+
+// Reads one key of the sound's object; a refusal names the key, after which its holder is named.
+template <class T>
+void read_key(const Json::Value& value, const char* key, T& member)
+{
+    try {
+        PropertyTraits<T>::from_json(value[key], member);
+    } catch (const std::exception& error) {
+        throw Json::LogicError("\"" + std::string(key) + "\": " + error.what());
+    }
+}
+
+} // namespace
+
 void simple_sound_data_from_json_impl(const Json::Value& value, audio::SimpleSoundData& data)
 {
     if (value.isNull())
         return;
-    PropertyTraits<float>::from_json(value["Volume"], data.volume);
-    PropertyTraits<float>::from_json(value["Pitch"], data.pitch);
-    PropertyTraits<bool>::from_json(value["Looping"], data.looping);
+    read_key(value, "Volume", data.volume);
+    read_key(value, "Pitch", data.pitch);
+    read_key(value, "Looping", data.looping);
 }
 
 void simple_sound_data_to_json_impl(Json::Value& value, const audio::SimpleSoundData& data)

@@ -36,6 +36,9 @@ std::string failure_at_key(const rtti::Type& type, const Json::Value& properties
     const std::string quoted = resource::quoted_text(*key);
     if (message.starts_with(quoted))
         return " / " + std::string(message);
+    // A key inside the value (a sound's "Volume") names itself.
+    if (message.starts_with('"'))
+        return " / " + quoted + " / " + std::string(message);
     return " / " + quoted + ": " + std::string(message);
 }
 

@@ -14,7 +14,7 @@ namespace property::detail {
 // it failed on is found, ": " and the error otherwise. Each key is read alone into a new
 // object; the key that then fails with the same error is the one, as a key may also fail alone
 // for want of the others (a start state without its states). An error that begins with its key
-// names it already.
+// names it already; one that begins with another quoted key names a key inside the value.
 std::string failure_at_key(const rtti::Type& type, const Json::Value& properties, const std::exception& error);
 
 } // namespace property::detail

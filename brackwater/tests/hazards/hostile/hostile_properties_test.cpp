@@ -60,29 +60,6 @@ const Hostile HOSTILE[] = {
     {"Largest64BitInteger", Json::UInt64(18446744073709551615u)},
 };
 
-// Whether a refused property of a state names its key: off until the state machines' messages
-// name the state and key that failed (being done apart), then on.
-constexpr bool STATES_NAME_THEIR_KEYS = false;
-
-// Numbers that still break a rule, left out until they are mended.
-struct LeftOut {
-    const char* subject;
-    const char* key;
-    const char* hostile; // the names of the values, among HOSTILE's
-};
-const char* const HUGE_NUMBERS = "Huge HugeBelowZero LargestFloat";
-const LeftOut LEFT_OUT[] = {
-    // A wind of a force this large throws bodies faster than a float holds within a second; the
-    // physics then moves them to no number.
-    {"Wind", "WeakMinForce", HUGE_NUMBERS},
-    {"Wind", "WeakMaxForce", HUGE_NUMBERS},
-    {"Wind", "GustMinForce", HUGE_NUMBERS},
-    {"Wind", "GustMaxForce", HUGE_NUMBERS},
-    // Sequences that overlap (here every half second) each sail the scenery ship on from where
-    // the last left it: two voyages at a huge speed add up to no number.
-    {"AcornSpawner", "Velocity", HUGE_NUMBERS},
-};
-
 // Properties merged into a component of a file of the data folder (objects merge key by key,
 // arrays element by element, a null element keeping what was there).
 struct Patch {
@@ -458,15 +435,13 @@ protected:
 
     // Sets each number of the subject's properties in turn to the value and plays the arena:
     // the run must keep the rules, and a refusal must name the file and key.
-    void set_each_number(const Subject& subject, const char* hostile, const Json::Value& value, bool refused)
+    void set_each_number(const Subject& subject, const Json::Value& value, bool refused)
     {
         prepare(subject);
         std::vector<Path> paths;
         Path walk;
         numbers(properties_of(quick[subject.file], subject.object, subject.component), walk, paths);
         for (const Path& path : paths) {
-            if (left_out(subject, key_of(path), hostile))
-                continue;
             std::map<std::string, Json::Value> files = quick;
             Json::Value* target = &properties_of(files[subject.file], subject.object, subject.component);
             for (const Step& step : path)
@@ -480,20 +455,8 @@ protected:
             if (!outcome.refusal)
                 continue;
             EXPECT_NE(outcome.refusal->find(file_name(subject.file)), std::string::npos) << *outcome.refusal;
-            if (STATES_NAME_THEIR_KEYS || path.front().key != "States") {
-                EXPECT_NE(outcome.refusal->find("\"" + key_of(path) + "\""), std::string::npos) << *outcome.refusal;
-            }
+            EXPECT_NE(outcome.refusal->find("\"" + key_of(path) + "\""), std::string::npos) << *outcome.refusal;
         }
-    }
-
-private:
-    static bool left_out(const Subject& subject, const std::string& key, const char* hostile)
-    {
-        for (const LeftOut& out : LEFT_OUT)
-            if (std::string_view(out.subject) == subject.name && out.key == key &&
-                std::string_view(out.hostile).find(hostile) != std::string_view::npos)
-                return true;
-        return false;
     }
 };
 
@@ -524,7 +487,7 @@ class HostileProperties : public HostileSubject,
 TEST_P(HostileProperties, EachNumberPlaysOnOrIsRefusedNamingFileAndKey)
 {
     const auto& [subject, hostile] = GetParam();
-    set_each_number(subject, hostile.name, hostile.value, false);
+    set_each_number(subject, hostile.value, false);
 }
 
 INSTANTIATE_TEST_SUITE_P(Hazards, HostileProperties,
@@ -535,12 +498,10 @@ INSTANTIATE_TEST_SUITE_P(Hazards, HostileProperties,
 
 class HostileBeyondAFloat : public HostileSubject, public ::testing::WithParamInterface<Subject> {};
 
-// Disabled until data refuses a number that its property's type does not hold (being done
-// apart); then each of these is refused, naming the file and key.
-TEST_P(HostileBeyondAFloat, DISABLED_EachNumberBeyondTheLargestFloatIsRefusedNamingFileAndKey)
+TEST_P(HostileBeyondAFloat, EachNumberBeyondTheLargestFloatIsRefusedNamingFileAndKey)
 {
     for (const double value : {1e39, -1e39})
-        set_each_number(GetParam(), "BeyondAFloat", value, true);
+        set_each_number(GetParam(), value, true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Hazards, HostileBeyondAFloat, ::testing::ValuesIn(SUBJECTS),
