@@ -9,10 +9,10 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <istream>
-#include <limits>
 #include <map>
 #include <sstream>
 #include <stdexcept>
@@ -124,32 +124,6 @@ Command::Side parse_side(std::string_view text)
     throw LineError{"expected left or right, got " + quoted_text(text)};
 }
 
-// Whether a number that from_chars read whole but found beyond a float is smaller than 1 in
-// size: the power of ten of its first significant digit, exponent included, is negative.
-bool below_one(std::string_view text)
-{
-    const std::size_t e = std::min(text.find_first_of("eE"), text.size());
-    std::int64_t exponent = 0;
-    if (e < text.size()) {
-        std::string_view power = text.substr(e + 1);
-        if (!power.empty() && power.front() == '+')
-            power.remove_prefix(1);
-        if (!parse_integer(power, exponent))
-            return power.front() == '-'; // an exponent beyond 64 bits decides alone
-    }
-    // Far beyond any float, and far from overflowing the sum below.
-    constexpr std::int64_t FAR = std::int64_t{1} << 60;
-    exponent = std::clamp(exponent, -FAR, FAR);
-    const std::string_view digits = text.substr(0, e);
-    const std::size_t first = digits.find_first_of("123456789");
-    if (first == std::string_view::npos)
-        return true; // zero
-    const auto point = static_cast<std::int64_t>(std::min(digits.find('.'), digits.size()));
-    const auto at = static_cast<std::int64_t>(first);
-    const std::int64_t lead = at < point ? point - at - 1 : point - at;
-    return lead + exponent < 0;
-}
-
 float parse_float(std::string_view text, float low, float high, const char* what)
 {
     float value = 0.0f;
@@ -160,8 +134,10 @@ float parse_float(std::string_view text, float low, float high, const char* what
                          std::to_string(static_cast<int>(low)) + " to " + std::to_string(static_cast<int>(high))};
     };
     if (error == std::errc::result_out_of_range && last == end) {
-        // Too close to 0 for a float is as good as 0; too far from it is out of range.
-        if (!below_one(text))
+        // Too close to 0 for a float is as good as 0; too far from it is out of range. strtod
+        // tells which, as 0 or a tiny double for the one and a huge or infinite one for the
+        // other; the program keeps the "C" locale, whose decimal point from_chars reads.
+        if (!(std::fabs(std::strtod(std::string(text).c_str(), nullptr)) < 1.0))
             throw out_of_range();
         value = 0.0f;
     } else if (error != std::errc() || last != end || !std::isfinite(value)) {
