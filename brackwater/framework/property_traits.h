@@ -12,6 +12,7 @@
 #include <corvane/audio/sounds_data.h>
 #include <corvane/core/archetype.h>
 #include <corvane/property/property.h>
+#include <corvane/property/refusal.h>
 #include <corvane/property/traits.h>
 #include <corvane/resource/manager.h>
 #include <lintel/gui/combo.h>
@@ -59,13 +60,19 @@ struct is_tuple : std::false_type {};
 template <class... Ts>
 struct is_tuple<std::tuple<Ts...>> : std::true_type {};
 
-// Reads JSON entries (an array's entries, an object's member values in key order) in order.
+// Reads JSON entries (an array's entries, an object's member values in key order) in order;
+// a refusal names the entry by its index, or by its key in an object.
 template <class F>
 void for_each_entry(const Json::Value& value, F&& f)
 {
     std::size_t index = 0;
-    for (const Json::Value& entry : value)
-        f(index++, entry);
+    for (auto entry = value.begin(); entry != value.end(); ++entry, ++index) {
+        const auto read = [&] { f(index, *entry); };
+        if (value.isObject())
+            read_at(entry.name(), read);
+        else
+            read_at(index, read);
+    }
 }
 
 } // namespace detail
@@ -77,7 +84,9 @@ struct PropertyTraits<resource::Interface<T>> {
     {
         if (value.isNull())
             return;
-        out = resource::manager::get<T>(value.asString());
+        std::string key;
+        PropertyTraits<std::string>::from_json(value, key);
+        out = resource::manager::get<T>(key);
     }
 
     static void to_json(Json::Value& value, const resource::Interface<T>& in)
@@ -156,8 +165,10 @@ struct PropertyTraits<T> {
     {
         if (value.isNull())
             return;
+        detail::expect_object(value);
         for_each_field(out, [&](const char* key, auto& field) {
-            PropertyTraits<std::remove_cvref_t<decltype(field)>>::from_json(value[key], field);
+            using Field = std::remove_cvref_t<decltype(field)>;
+            detail::read_at(key, [&] { PropertyTraits<Field>::from_json(value[key], field); });
         });
     }
 
@@ -287,8 +298,10 @@ struct PropertyTraits<std::tuple<Ts...>> {
     {
         if (value.isNull())
             return;
+        detail::expect_object(value);
         for_each_element(out, [&](const char* key, auto& element) {
-            PropertyTraits<std::remove_cvref_t<decltype(element)>>::from_json(value[key], element);
+            using Element = std::remove_cvref_t<decltype(element)>;
+            detail::read_at(key, [&] { PropertyTraits<Element>::from_json(value[key], element); });
         });
     }
 
@@ -326,7 +339,8 @@ struct PropertyTraits<audio::SoundsData<List>> {
     {
         if (value.isNull())
             return;
-        PropertyTraits<List>::from_json(value["Sounds"], out.sounds);
+        detail::expect_object(value);
+        detail::read_at("Sounds", [&] { PropertyTraits<List>::from_json(value["Sounds"], out.sounds); });
         detail::simple_sound_data_from_json_impl(value, out);
     }
 

@@ -31,7 +31,7 @@ void read_recipe_size(const Json::Value& value, std::size_t& size)
     std::size_t read = size;
     property::PropertyTraits<std::uint64_t>::from_json(value, read);
     if (read > Recipe::MAX_SIZE)
-        throw std::runtime_error("RecipeSize " + std::to_string(read) + " is more than the " +
+        throw std::runtime_error(std::to_string(read) + " is more than the " +
                                  std::to_string(Recipe::MAX_SIZE) + " slots a recipe has");
     size = read;
 }

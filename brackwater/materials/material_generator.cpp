@@ -1,5 +1,6 @@
 #include "materials/material_generator.h"
 
+#include "framework/data_error.h"
 #include "framework/particle_burst.h"
 #include "items/bomb.h"
 #include "items/explosion.h"
@@ -15,6 +16,7 @@
 #include <corvane/event/event_handler.h>
 #include <corvane/graphics/particle_emitter.h>
 #include <corvane/graphics/renderable.h>
+#include <corvane/resource/json_file.h>
 #include <corvane/space/space.h>
 
 #include <cmath>
@@ -41,6 +43,12 @@ constexpr float MATERIAL_SCALE = 1.5f;
 
 void MaterialGenerator::initialize()
 {
+    // What it makes is handed to the picker and typed as a material; anything else (another
+    // generator, which would take the same pick and make one more) is a mistake of the data.
+    if (mMaterialArchetype && !mMaterialArchetype->spawns_with(BuildingMaterial::TYPE))
+        throw data_error(*this, "MaterialArchetype",
+                         "archetype " + resource::quoted_text(mMaterialArchetype->get_key()) +
+                             " makes no BuildingMaterial");
     event::EventHandler& handler = owner().event_handler();
     handler.register_handler(&MaterialGenerator::on_pick, this);
     handler.register_handler(&MaterialGenerator::on_collision_started, this);

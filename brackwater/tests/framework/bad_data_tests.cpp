@@ -1,6 +1,10 @@
 #include "fixture_data.h"
 #include "tests/support/message_box_capture.h"
 
+#include "flow/day_night_light.h"
+#include "flow/level_presentation_camera.h"
+#include "flow/tutorial_arrow.h"
+#include "flow/tutorial_signs.h"
 #include "framework/registration.h"
 #include "materials/crafting_table.h"
 
@@ -11,7 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <json/reader.h>
+
 #include <array>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -34,6 +41,12 @@ PROPERTY_REGISTER(TraitsProbe)
 }
 
 namespace {
+
+template <class C>
+std::unique_ptr<core::Component> make()
+{
+    return std::make_unique<C>();
+}
 
 class BadData : public test::FixtureResources {
 protected:
@@ -63,20 +76,60 @@ TEST_F(BadData, ErrorsOfTheProgramsTraitsNameTheFileAndTheKey)
         {"BadEnum", "levels/BadEnum.json: objects[0] \"Probe\" / components \"TraitsProbe\" / \"Fruit\": "
                     "ProbeFruit has no value 7 (it has 0 to 2)"},
         {"HugeEnum", "levels/HugeEnum.json: objects[0] \"Probe\" / components \"TraitsProbe\" / \"Fruit\": "
-                     "number 1.84467e+19 is out of range 0 to 18446744073709551615"},
+                     "number 18446744073709551616 is out of range 0 to 18446744073709551615"},
         // A key inside a sound is named after the sound's own.
         {"LoudShip", "levels/LoudShip.json: objects[0] \"Ship\" / components \"PirateShip\" / \"EvilLaughSound\" / "
-                     "\"Volume\": number 1e+39 is out of range -3.40282e+38 to 3.40282e+38"},
+                     "\"Volume\": number 1e+39 is out of range -3.4028235e+38 to 3.4028235e+38"},
         // A state's key is named within its machine's "States", not blamed on another key.
         {"BadGatherState", "levels/BadGatherState.json: objects[0] \"Blockade\" / components \"HazardBlockadeSM\" / "
                            "\"States\"[1] \"HazBlockGatherState\" / \"TimeUntilBlock\": "
-                           "Value is not convertible to float."},
+                           "expected a number, found a string"},
         {"BadMoleGroup", "levels/BadMoleGroup.json: objects[0] \"Mole\" / components \"MoleSM\" / \"States\"[0] "
                          "\"DiggingState\" / \"OtherGroupShouldHave\": "
                          "collision group 4294967295 is out of range 0 to 31"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(load_error(c.level), c.message) << c.level;
+}
+
+TEST_F(BadData, RefusalsNameThePathDownToTheValueInPlainWords)
+{
+    struct Case {
+        std::unique_ptr<core::Component> (*make)();
+        const char* json;
+        const char* message;
+    };
+    const Case cases[] = {
+        {&make<CraftingTable>, R"({"Recipes": [{"Recipe": {"Elements": [{"type": "wood"}]}}]})",
+         R"("Recipes"[0] / "Recipe" / "Elements"[0] / "type": expected a number, found a string)"},
+        {&make<CraftingTable>, R"({"Recipes": [{"Recipe": [0, 1]}]})",
+         R"("Recipes"[0] / "Recipe": expected an object, found an array)"},
+        {&make<LevelPresentationCamera>,
+         R"({"InterestPoints": [{}, {"CamTransform": {"rotation": [1, 0, 0, "up"]}}]})",
+         R"("InterestPoints"[1] / "CamTransform" / "rotation"[3]: expected a number, found a string)"},
+        {&make<DayNightLight>, R"({"Dawn": {"Diffuse": [1, 1, 1]}})",
+         R"("Dawn" / "Diffuse": expected an array of 4 numbers, found 3)"},
+        {&make<DayNightLight>, R"({"Dawn": {"Sound": {"Sound": 5, "Volume": true, "Pitch": {}}}})",
+         R"("Dawn" / "Sound" / "Pitch": expected a number, found an object)"},
+        {&make<TutorialSigns>, R"({"StateData": [{}, {}, {"State": [2]}]})",
+         R"("StateData"[2] / "State": expected a number, found an array)"},
+        {&make<TutorialArrow>, R"({"StateData": [{"Position": 4}]})",
+         R"("StateData"[0] / "Position": expected an array of 3 numbers, found a number)"},
+        {&make<TutorialArrow>, R"({"StateData": [[]]})",
+         R"("StateData"[0]: expected an object, found an array)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        Json::Value value;
+        std::istringstream text(c.json);
+        ASSERT_TRUE(Json::parseFromStream(Json::CharReaderBuilder(), text, &value, nullptr));
+        try {
+            c.make()->from_json(value);
+            ADD_FAILURE() << "no error";
+        } catch (const std::exception& error) {
+            EXPECT_STREQ(error.what(), c.message);
+        }
+    }
 }
 
 TEST_F(BadData, DataAComponentRefusesAsItStartsIsNamedByFileObjectComponentAndKey)
@@ -107,6 +160,14 @@ TEST_F(BadData, DataAComponentRefusesAsItStartsIsNamedByFileObjectComponentAndKe
               "\"CraftingTable\" / \"OwnerPlayers\": no owner to take materials from: it needs at least one entry");
     EXPECT_EQ(spawn_error("BareTable"), "archetypes/BareTable.json \"BareTable\" / components \"CraftingTable\" / "
                                         "\"Recipes\": no recipe to work on: it needs at least one entry");
+    // Placed by a level, the archetype still holds the key; the level object follows.
+    EXPECT_EQ(start_error("PlacedBareTable"),
+              "archetypes/BareTable.json \"BareTable\" / components \"CraftingTable\" / \"Recipes\": no recipe to work "
+              "on: it needs at least one entry (placed by levels/PlacedBareTable.json: objects[0] \"BareTable\")");
+    // A generator hands what it makes to the picker as a material.
+    EXPECT_EQ(start_error("CrateGenerator"), "levels/CrateGenerator.json: objects[0] \"Generator\" / components "
+                                             "\"MaterialGenerator\" / \"MaterialArchetype\": archetype \"Crate\" "
+                                             "makes no BuildingMaterial");
 
     // An object made by code has no file: its name stands for it.
     core::GameObject& made = space.add_object("Made");

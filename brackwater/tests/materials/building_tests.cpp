@@ -195,13 +195,13 @@ TEST_F(BuildingTest, DataBeyondTheRecipeAndLevelTablesIsRefusedClearly)
     try {
         building.from_json(data);
         FAIL() << "a recipe size of 5 was read";
-    } catch (const std::runtime_error& error) {
-        EXPECT_NE(std::string(error.what()).find("RecipeSize 5"), std::string::npos) << error.what();
+    } catch (const std::exception& error) {
+        EXPECT_STREQ(error.what(), "\"RecipeSize\": 5 is more than the 4 slots a recipe has");
     }
     data["RecipeSize"] = 4;
     for (int i = 0; i < 7; ++i)
         data["ModelsPerLevel"].append(Json::Value(Json::objectValue));
-    EXPECT_THROW(building.from_json(data), std::runtime_error) << "seven looks for six levels";
+    EXPECT_THROW(building.from_json(data), std::exception) << "seven looks for six levels";
 
     Json::Value fits;
     std::istringstream text(R"({"RecipeSize": 2, "ModelsPerLevel": [null, null, null, null, null, {"2": [0.5, 0.5, 0.5, 1]}]})");

@@ -12,8 +12,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace test {
@@ -39,6 +42,17 @@ void set_property(const DataCopy& data, const char* level, const char* type, con
     FAIL() << level << " has no " << type;
 }
 
+// Replaces the one place of a text in a file.
+void replace_text(const DataCopy& data, const char* file, std::string_view from, std::string_view to)
+{
+    std::ifstream in(data.path(file));
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << file << " has no " << from;
+    ASSERT_EQ(text.find(from, at + 1), std::string::npos) << file << " has " << from << " twice";
+    data.write_text(file, text.replace(at, from.size(), to));
+}
+
 struct Case {
     const char* what;
     std::function<void(const DataCopy&)> damage;
@@ -57,6 +71,25 @@ TEST(HostileProgram, DamagedDataAndBrokenScriptsEndTheRunWithAStatusAndAMessageN
              set_property(data, "levels/Harbour.json", "PirateShipAcornSpawner", "Period", "soon");
          },
          {"MARROWICK_LEVEL=Harbour"}, true, {"levels/Harbour.json", "\"PirateShipSpawner\"", "\"Period\""}},
+        // A value an archetype gives is named in the archetype's file, with the level object
+        // that placed it.
+        {"a number of an archetype that a level places",
+         [](const DataCopy& data) {
+             replace_text(data, "archetypes/Player.json", "\"EmittingParticles\": 14", "\"EmittingParticles\": -1");
+         },
+         {"MARROWICK_LEVEL=Meadow"}, true,
+         {"archetypes/Player.json \"Player\" / components \"PlayerMovementSM\" / \"States\"[0] \"FreeMovementState\" / "
+          "\"States\"[1] \"RunningAnim\" / \"EmittingParticles\": number -1 is out of range 0 to 4294967295 "
+          "(placed by levels/Meadow.json: objects[6] \"Player1\")"}},
+        // It would take every pick and make one more of itself, for ever.
+        {"a generator that makes generators",
+         [](const DataCopy& data) {
+             replace_text(data, "archetypes/MaterialGenerator.json", "\"MaterialArchetype\": \"Material\"",
+                          "\"MaterialArchetype\": \"MaterialGenerator\"");
+         },
+         {"MARROWICK_LEVEL=Meadow"}, true,
+         {"archetypes/MaterialGenerator.json \"MaterialGenerator\" / components \"MaterialGenerator\" / "
+          "\"MaterialArchetype\": archetype \"MaterialGenerator\" makes no BuildingMaterial (placed by levels/Meadow.json"}},
         {"an archetype that a hazard names, cut short",
          [](const DataCopy& data) { cut(data, "archetypes/Bomb.json", 200); }, {"MARROWICK_LEVEL=Skyfall"}, true,
          {"archetypes/Bomb.json", "\"BombRain\"", "\"Bomb\""}},

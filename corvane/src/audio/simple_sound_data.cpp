@@ -1,6 +1,7 @@
 #include <corvane/audio/simple_sound_data.h>
 
 #include <corvane/audio/sound_data.h>
+#include <corvane/property/refusal.h>
 #include <corvane/property/traits.h>
 
 #include <exception>
@@ -26,11 +27,7 @@ namespace {
 template <class T>
 void read_key(const Json::Value& value, const char* key, T& member)
 {
-    try {
-        PropertyTraits<T>::from_json(value[key], member);
-    } catch (const std::exception& error) {
-        throw Json::LogicError("\"" + std::string(key) + "\": " + error.what());
-    }
+    read_at(key, [&] { PropertyTraits<T>::from_json(value[key], member); });
 }
 
 } // namespace
@@ -39,6 +36,7 @@ void simple_sound_data_from_json_impl(const Json::Value& value, audio::SimpleSou
 {
     if (value.isNull())
         return;
+    expect_object(value);
     read_key(value, "Volume", data.volume);
     read_key(value, "Pitch", data.pitch);
     read_key(value, "Looping", data.looping);

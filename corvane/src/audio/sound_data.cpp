@@ -1,5 +1,7 @@
 #include <corvane/audio/sound_data.h>
 
+#include <corvane/property/refusal.h>
+
 #include "../resource/reference_property.h"
 
 #include <imgui.h>
@@ -10,7 +12,8 @@ void PropertyTraits<audio::SoundData>::from_json(const Json::Value& value, audio
 {
     if (value.isNull())
         return;
-    resource::detail::read_reference(value["Sound"], out.sound);
+    detail::expect_object(value);
+    detail::read_at("Sound", [&] { resource::detail::read_reference(value["Sound"], out.sound); });
     detail::simple_sound_data_from_json_impl(value, out);
 }
 

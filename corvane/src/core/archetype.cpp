@@ -1,7 +1,10 @@
 #include <corvane/core/archetype.h>
 
 #include <corvane/resource/json_file.h>
+#include <corvane/resource/manager.h>
 #include <corvane/rtti/type.h>
+
+#include "../space/object_description.h"
 
 #include <stdexcept>
 
@@ -23,17 +26,33 @@ void Archetype::load(const std::filesystem::path& file)
     ++archetype_loads;
 }
 
-const Json::Value* Archetype::spawn_description() const
+const std::shared_ptr<const Json::Value>& Archetype::spawn_description()
 {
-    return mSpawnLoads == archetype_loads ? &mSpawnDescription : nullptr;
-}
-
-const Json::Value& Archetype::keep_spawn_description(Json::Value description, std::string source)
-{
-    mSpawnDescription = std::move(description);
-    mSpawnSource = std::move(source);
+    if (is_lazy_loaded())
+        reload();
+    // Resolved once: spawners make the same objects again and again.
+    if (mSpawnLoads == archetype_loads)
+        return mSpawnDescription;
+    Json::Value description = mData;
+    if (!description.isMember("name"))
+        description["name"] = get_key();
+    std::string where = resource::display_name(resource::manager::data_folder() / file());
+    mSpawnDescription = std::make_shared<const Json::Value>(
+        space::detail::resolve_description(description, where, get_key()));
+    mSpawnSource = std::move(where);
     mSpawnLoads = archetype_loads;
     return mSpawnDescription;
+}
+
+bool Archetype::spawns_with(const rtti::Type& type)
+{
+    const std::shared_ptr<const Json::Value> description = spawn_description();
+    for (const Json::Value& entry : (*description)["components"]) {
+        const rtti::Type* found = rtti::Type::find(entry["type"].asString());
+        if (found && found->is_derived_from(type))
+            return true;
+    }
+    return false;
 }
 
 } // namespace core

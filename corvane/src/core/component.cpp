@@ -1,8 +1,10 @@
 #include <corvane/core/component.h>
 
 #include <corvane/core/game_object.h>
+#include <corvane/resource/json_file.h>
 #include <corvane/space/space.h>
 
+#include "../space/object_description.h"
 #include "object_registry.h"
 
 #include <map>
@@ -20,6 +22,17 @@ void Component::update()
     detail::note(detail::Change::update_skip);
     if (mOwner)
         --mOwner->mUpdatingComponents;
+}
+
+std::string Component::data_refusal(std::string_view key, std::string_view told) const
+{
+    // An object made by code has no file: its name is all there is.
+    const GameObject& object = owner();
+    const std::string label =
+        object.source().empty() ? "object " + resource::quoted_text(object.name()) : object.source();
+    const std::string source = mDescription ? space::detail::component_source(*mDescription, key, label) : label;
+    return space::detail::refusal_from(source, " / components " + resource::quoted_text(type().name()) + std::string(told),
+                                       label);
 }
 
 void Component::paused_update()

@@ -2,6 +2,7 @@
 #include <corvane/event/event_handler.h>
 
 #include "../core/object_registry.h"
+#include "../space/spawn_nesting.h"
 
 #include <algorithm>
 
@@ -95,6 +96,8 @@ void EventHandler::deliver(const Event& event, std::size_t index)
     // Handlers appended during this delivery run from the next raise.
     const std::size_t count = mHandlers[index].list.size();
     DeliveryScope scope(*this);
+    // What a handler spawns may get this event too, and spawn again.
+    const space::detail::SpawnScope spawns;
     for (std::size_t i = 0; i < count; ++i) {
         HandlerFunction* function = i == 0 ? mHandlers[index].first : mHandlers[index].list[i].get();
         if (!function)

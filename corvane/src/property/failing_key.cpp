@@ -10,7 +10,7 @@
 
 namespace property::detail {
 
-std::string failure_at_key(const rtti::Type& type, const Json::Value& properties, const std::exception& error)
+KeyFailure failure_at_key(const rtti::Type& type, const Json::Value& properties, const std::exception& error)
 {
     const std::string_view message = error.what();
     std::optional<std::string> first_failing;
@@ -32,14 +32,14 @@ std::string failure_at_key(const rtti::Type& type, const Json::Value& properties
     }
     const std::optional<std::string>& key = same_failure ? same_failure : first_failing;
     if (!key)
-        return ": " + std::string(message);
+        return {{}, ": " + std::string(message)};
     const std::string quoted = resource::quoted_text(*key);
     if (message.starts_with(quoted))
-        return " / " + std::string(message);
+        return {*key, " / " + std::string(message)};
     // A key inside the value (a sound's "Volume") names itself.
     if (message.starts_with('"'))
-        return " / " + quoted + " / " + std::string(message);
-    return " / " + quoted + ": " + std::string(message);
+        return {*key, " / " + quoted + " / " + std::string(message)};
+    return {*key, " / " + quoted + ": " + std::string(message)};
 }
 
 } // namespace property::detail

@@ -1,5 +1,7 @@
 #include <corvane/property/property_vector.h>
 
+#include <corvane/property/refusal.h>
+
 #include <imgui.h>
 
 namespace property {
@@ -48,6 +50,7 @@ void PropertyVector::read_object(const Json::Value& object, Serializable& owner)
 {
     if (object.isNull())
         return;
+    detail::expect_object(object);
     from_json(object, owner);
 }
 

@@ -2,12 +2,17 @@
 
 #include <imgui.h>
 
+#include <corvane/property/refusal.h>
+
 #include <glm/gtc/quaternion.hpp>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <concepts>
 #include <limits>
-#include <sstream>
+#include <iterator>
+#include <system_error>
 #include <string>
 #include <utility>
 
@@ -21,37 +26,64 @@ const char* label_or_default(const char* label)
     return label ? label : "##value";
 }
 
+// Numbers in refusals: the shortest text that reads back as the same number, so that a refused
+// number never looks like one within the range given.
+template <class N>
+std::string number_text(N number)
+{
+    char text[64];
+    const auto [end, error] = std::to_chars(std::begin(text), std::end(text), number);
+    return error == std::errc() ? std::string(text, end) : std::string("?");
+}
+
 // A number of the data that the property's type cannot hold is refused like a value of the
 // wrong type: jsoncpp would make a large double an infinite float, and past the limits of a
 // whole number it may give any number.
 [[noreturn]] void refuse_number(const Json::Value& value, const std::string& range)
 {
-    std::ostringstream given;
+    std::string given;
     if (value.type() == Json::realValue)
-        given << value.asDouble();
+        given = number_text(value.asDouble());
     else if (value.type() == Json::intValue)
-        given << value.asLargestInt();
+        given = number_text(value.asLargestInt());
     else
-        given << value.asLargestUInt();
-    throw Json::LogicError("number " + given.str() + " is out of range " + range);
+        given = number_text(value.asLargestUInt());
+    throw Json::LogicError("number " + given + " is out of range " + range);
+}
+
+// jsoncpp's own conversions stand (true reads as 1); what it cannot convert is refused in plain words.
+void expect_number(const Json::Value& value)
+{
+    if (!value.isNumeric() && !value.isBool())
+        detail::refuse_kind("a number", value);
 }
 
 template <std::floating_point F>
 F real_number(const Json::Value& value)
 {
-    constexpr F largest = std::numeric_limits<F>::max();
+    expect_number(value);
     // Whole numbers of JSON are within any floating-point type.
-    if (value.type() == Json::realValue && !(std::abs(value.asDouble()) <= static_cast<double>(largest))) {
-        std::ostringstream range;
-        range << -largest << " to " << largest;
-        refuse_number(value, range.str());
-    }
-    return value.as<F>();
+    if (value.type() != Json::realValue)
+        return value.as<F>();
+    // Every number that rounds to a finite F is taken: the largest F's printed forms
+    // (3.4028235e38 for a float) lie a little beyond it, and only half its last step further
+    // does rounding give infinity.
+    constexpr F largest = std::numeric_limits<F>::max();
+    const double real = value.asDouble();
+    const bool finite = sizeof(F) >= sizeof(double)
+                            ? std::isfinite(real)
+                            : std::abs(real) < static_cast<double>(largest) +
+                                                   0.5 * static_cast<double>(largest - std::nextafter(largest, F(0)));
+    if (!finite)
+        refuse_number(value, number_text(-largest) + " to " + number_text(largest));
+    // Past the largest F, rounding gives the largest F; a cast there would not be defined.
+    return static_cast<F>(std::clamp(real, -static_cast<double>(largest), static_cast<double>(largest)));
 }
 
 template <std::integral I>
 I whole_number(const Json::Value& value)
 {
+    expect_number(value);
     using Limits = std::numeric_limits<I>;
     bool fits = true;
     if (value.type() == Json::intValue) {
@@ -68,15 +100,17 @@ I whole_number(const Json::Value& value)
     }
     if (!fits)
         refuse_number(value, std::to_string(Limits::min()) + " to " + std::to_string(Limits::max()));
-    // Anything else is left to jsoncpp, which names what it cannot convert.
     return value.as<I>();
 }
 
 // Vectors, quaternions and colours are arrays of exactly N numbers.
 const Json::Value& expect_array(const Json::Value& value, Json::ArrayIndex size)
 {
-    if (!value.isArray() || value.size() != size)
-        throw Json::LogicError("expected an array of " + std::to_string(size) + " numbers");
+    const std::string expected = "an array of " + std::to_string(size) + " numbers";
+    if (!value.isArray())
+        detail::refuse_kind(expected, value);
+    if (value.size() != size)
+        throw Json::LogicError("expected " + expected + ", found " + std::to_string(value.size()));
     return value;
 }
 
@@ -86,7 +120,7 @@ void read_floats(const Json::Value& value, float* out)
     const Json::Value& array = expect_array(value, N);
     float read[N];
     for (int i = 0; i < N; ++i)
-        read[i] = real_number<float>(array[i]);
+        detail::read_at(static_cast<std::size_t>(i), [&] { read[i] = real_number<float>(array[i]); });
     // Only a fully valid array changes the value.
     for (int i = 0; i < N; ++i)
         out[i] = read[i];
@@ -114,8 +148,12 @@ int resize_string(ImGuiInputTextCallbackData* data)
 
 void PropertyTraits<bool>::from_json(const Json::Value& value, bool& out)
 {
-    if (!value.isNull())
-        out = value.asBool();
+    if (value.isNull())
+        return;
+    // jsoncpp reads a number as true when it is not 0.
+    if (!value.isBool() && !value.isNumeric())
+        detail::refuse_kind("true or false", value);
+    out = value.asBool();
 }
 void PropertyTraits<bool>::to_json(Json::Value& value, const bool& in)
 {
@@ -212,8 +250,12 @@ bool PropertyTraits<double>::to_gui(double& value, const char* label)
 
 void PropertyTraits<std::string>::from_json(const Json::Value& value, std::string& out)
 {
-    if (!value.isNull())
-        out = value.asString();
+    if (value.isNull())
+        return;
+    // jsoncpp writes a number or true and false as text.
+    if (value.isArray() || value.isObject())
+        detail::refuse_kind("a string", value);
+    out = value.asString();
 }
 void PropertyTraits<std::string>::to_json(Json::Value& value, const std::string& in)
 {
@@ -311,11 +353,11 @@ void PropertyTraits<math::Transform>::from_json(const Json::Value& value, math::
     if (value.isNull())
         return;
     if (!value.isObject())
-        throw Json::LogicError("expected an object with \"position\", \"scale\" and \"rotation\"");
+        detail::refuse_kind("an object with \"position\", \"scale\" and \"rotation\"", value);
     math::Transform read = out;
-    PropertyTraits<glm::vec3>::from_json(value["position"], read.position);
-    PropertyTraits<glm::vec3>::from_json(value["scale"], read.scale);
-    PropertyTraits<glm::quat>::from_json(value["rotation"], read.rotation);
+    detail::read_at("position", [&] { PropertyTraits<glm::vec3>::from_json(value["position"], read.position); });
+    detail::read_at("scale", [&] { PropertyTraits<glm::vec3>::from_json(value["scale"], read.scale); });
+    detail::read_at("rotation", [&] { PropertyTraits<glm::quat>::from_json(value["rotation"], read.rotation); });
     out = read;
 }
 void PropertyTraits<math::Transform>::to_json(Json::Value& value, const math::Transform& in)

@@ -38,7 +38,9 @@ IResource* read_resource_key(const Json::Value& value, const rtti::Type& type, I
 {
     if (value.isNull())
         return current;
-    return find_or_forget(type, value.asString());
+    std::string key;
+    property::PropertyTraits<std::string>::from_json(value, key);
+    return find_or_forget(type, key);
 }
 
 void write_resource_key(Json::Value& value, const rtti::Type& type, const IResource* resource)

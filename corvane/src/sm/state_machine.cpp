@@ -1,4 +1,5 @@
 #include <corvane/application/time.h>
+#include <corvane/property/refusal.h>
 #include <corvane/sm/state_machine.h>
 #include <corvane/sm/superstate.h>
 
@@ -217,7 +218,8 @@ namespace {
 std::unique_ptr<State> create_state(const Json::Value& entry, const std::string& where)
 {
     if (!entry.isObject())
-        throw std::runtime_error(where + ": expected {\"type\": name, \"properties\": {...}}");
+        throw std::runtime_error(where + ": expected {\"type\": name, \"properties\": {...}}, found " +
+                                 property::detail::json_kind(entry));
     const std::string name = entry["type"].isString() ? entry["type"].asString() : std::string();
     if (name.empty())
         throw std::runtime_error(where + ": a state needs a \"type\" name");
@@ -230,11 +232,14 @@ std::unique_ptr<State> create_state(const Json::Value& entry, const std::string&
         throw std::runtime_error(where + ": state type \"" + name + "\" cannot be created from data");
     std::unique_ptr<State> state(static_cast<State*>(type->creator()->create().release()));
     const Json::Value& properties = entry["properties"];
+    if (!properties.isNull() && !properties.isObject())
+        throw std::runtime_error(where + " \"" + name + "\" / \"properties\": expected an object, found " +
+                                 property::detail::json_kind(properties));
     try {
         state->from_json(properties);
     } catch (const std::exception& error) {
         throw std::runtime_error(where + " \"" + name + "\"" +
-                                 property::detail::failure_at_key(*type, properties, error));
+                                 property::detail::failure_at_key(*type, properties, error).told);
     }
     return state;
 }
@@ -245,13 +250,15 @@ void StateMachine::read_json(const Json::Value& value)
 {
     if (value.isNull())
         return;
+    property::detail::expect_object(value);
     // Everything is read before anything changes, so bad data leaves the machine as it was.
     const Json::Value& states = value["States"];
     const bool replace = !states.isNull();
     std::vector<std::unique_ptr<State>> created;
     if (replace) {
         if (!states.isArray())
-            throw std::runtime_error("\"States\": expected an array of states");
+            throw std::runtime_error(std::string("\"States\": expected an array of states, found ") +
+                                     property::detail::json_kind(states));
         for (Json::ArrayIndex i = 0; i < states.size(); ++i)
             created.push_back(create_state(states[i], "\"States\"[" + std::to_string(i) + "]"));
     }
@@ -259,6 +266,9 @@ void StateMachine::read_json(const Json::Value& value)
     State* initial = replace ? (created.empty() ? nullptr : created.front().get()) : mInitial;
     const Json::Value& start = value["StartState"];
     if (!start.isNull()) {
+        if (!start.isString())
+            throw std::runtime_error(std::string("\"StartState\": expected the name of a state, found ") +
+                                     property::detail::json_kind(start));
         const std::string name = start.asString();
         auto found = std::find_if(candidates.begin(), candidates.end(),
                                   [&](const auto& state) { return name == state->type().name(); });

@@ -15,6 +15,13 @@ namespace {
 
 const char* const COMPONENT_KEYS[] = {"type", "properties"};
 
+// What a resolved description keeps of the places that gave its data, for messages: which
+// object gave the object and each component, which one changed each property since, and which
+// one gave each part of the transform. Data cannot hold these keys: checks refuse unknown ones.
+const char* const SOURCE = "given by"; // of an object, and of a component entry
+const char* const KEY_SOURCES = "keys given by";
+const char* const TRANSFORM_SOURCES = "transform given by";
+
 // Objects inside objects, through children and archetypes; far beyond any real scene, and
 // well within the stack of the functions that walk the tree.
 constexpr int MAX_NESTING = 100;
@@ -105,9 +112,16 @@ core::Archetype& find_archetype(const std::string& key, const std::string& label
     return static_cast<core::Archetype&>(*found);
 }
 
-// Merges an object's own keys into what its archetype resolved to; its children are resolved
-// and appended apart.
-void merge_into(Json::Value& merged, const Json::Value& description)
+// Marks each component entry of a description as given by the object at `label`.
+void mark_components(Json::Value& description, const std::string& label)
+{
+    for (Json::Value& entry : description["components"])
+        entry[SOURCE] = label;
+}
+
+// Merges an object's own keys, given by the object at `label`, into what its archetype
+// resolved to; its children are resolved and appended apart.
+void merge_into(Json::Value& merged, const Json::Value& description, const std::string& label)
 {
     for (auto member = description.begin(); member != description.end(); ++member) {
         const std::string_view key = key_of(member);
@@ -116,8 +130,11 @@ void merge_into(Json::Value& merged, const Json::Value& description)
             continue;
         if (key == "transform") {
             Json::Value& transform = merged["transform"];
-            for (auto part = value.begin(); part != value.end(); ++part)
+            Json::Value& sources = merged[TRANSFORM_SOURCES];
+            for (auto part = value.begin(); part != value.end(); ++part) {
                 transform[part.name()] = *part;
+                sources[part.name()] = label;
+            }
         } else if (key == "components") {
             Json::Value& components = merged["components"];
             const Json::ArrayIndex inherited = components.size();
@@ -129,7 +146,7 @@ void merge_into(Json::Value& merged, const Json::Value& description)
                     if (!taken[i] && components[i]["type"] == entry["type"])
                         match = i;
                 if (match == inherited) {
-                    components.append(entry);
+                    components.append(entry)[SOURCE] = label;
                     continue;
                 }
                 taken[match] = true;
@@ -137,8 +154,11 @@ void merge_into(Json::Value& merged, const Json::Value& description)
                 if (properties.empty())
                     continue;
                 Json::Value& merged_properties = components[match]["properties"];
-                for (auto property = properties.begin(); property != properties.end(); ++property)
+                Json::Value& sources = components[match][KEY_SOURCES];
+                for (auto property = properties.begin(); property != properties.end(); ++property) {
                     merged_properties[property.name()] = *property;
+                    sources[property.name()] = label;
+                }
             }
         } else {
             merged[std::string(key)] = value;
@@ -177,13 +197,14 @@ Json::Value resolve(const Json::Value& description, const std::string& where, Re
 
     // Children resolve here, inside the archetypes that hold them, so that an archetype holding
     // itself through "children" is caught like one naming itself through "archetype".
-    const auto resolve_own_children = [&](Json::Value& resolved) {
+    const auto resolve_own_children = [&](Json::Value& resolved, const std::string& parent_label) {
         const Json::Value& children = description["children"];
         if (children.isNull())
             return;
         Json::Value& list = resolved["children"];
         for (Json::ArrayIndex i = 0; i < children.size(); ++i)
-            list.append(resolve(children[i], label + " / children[" + std::to_string(i) + "]", resolution, depth + 1));
+            list.append(
+                resolve(children[i], parent_label + " / children[" + std::to_string(i) + "]", resolution, depth + 1));
     };
 
     const Json::Value& archetype_key = description["archetype"];
@@ -199,7 +220,9 @@ Json::Value resolve(const Json::Value& description, const std::string& where, Re
         }
         if (!description["children"].isNull())
             own["children"] = Json::Value(Json::arrayValue);
-        resolve_own_children(own);
+        own[SOURCE] = label;
+        mark_components(own, label);
+        resolve_own_children(own, label);
         return own;
     }
     const std::string key = archetype_key.asString();
@@ -212,11 +235,13 @@ Json::Value resolve(const Json::Value& description, const std::string& where, Re
         resource::display_name(resource::manager::data_folder() / archetype.file());
     Json::Value merged = resolve(archetype.data(), archetype_where, resolution, depth + 1);
     chain.pop_back();
-    merge_into(merged, description);
-    resolve_own_children(merged);
     // Spawned objects are found by their archetype's key when nothing names them.
-    if (!merged.isMember("name"))
+    if (!description.isMember("name") && !merged.isMember("name"))
         merged["name"] = key;
+    // Its own values, and its children, are named as the object they build is.
+    const std::string built_label = object_label(where, description.isMember("name") ? description : merged);
+    merge_into(merged, description, built_label);
+    resolve_own_children(merged, built_label);
     return merged;
 }
 
@@ -240,6 +265,45 @@ bool check_plain(const Json::Value& description, const std::string& where, int d
 }
 
 } // namespace
+
+namespace {
+
+// A mark left by resolve, or `label` where there is none.
+std::string source_or(const Json::Value& mark, const std::string& label)
+{
+    return mark.isString() ? mark.asString() : label;
+}
+
+const Json::Value& member(const Json::Value& value, std::string_view key)
+{
+    static const Json::Value none;
+    if (!value.isObject())
+        return none;
+    const Json::Value* found = value.find(key.data(), key.data() + key.size());
+    return found ? *found : none;
+}
+
+} // namespace
+
+std::string component_source(const Json::Value& entry, std::string_view key, const std::string& label)
+{
+    const Json::Value& changed = member(member(entry, KEY_SOURCES), key);
+    return source_or(key.empty() || changed.isNull() ? member(entry, SOURCE) : changed, label);
+}
+
+std::string transform_source(const Json::Value& description, std::string_view part, const std::string& label)
+{
+    const Json::Value& changed = member(member(description, TRANSFORM_SOURCES), part);
+    return source_or(changed.isNull() ? member(description, SOURCE) : changed, label);
+}
+
+std::string refusal_from(const std::string& source, std::string_view told, const std::string& label)
+{
+    std::string refusal = source + std::string(told);
+    if (source != label)
+        refusal += " (placed by " + label + ")";
+    return refusal;
+}
 
 bool check_plain_description(const Json::Value& description, const std::string& where)
 {

@@ -6,6 +6,7 @@
 #include <corvane/event/event_handler.h>
 #include <corvane/graphics/render_space.h>
 #include <corvane/physics/physics_world.h>
+#include <corvane/property/refusal.h>
 #include <corvane/property/traits.h>
 #include <corvane/resource/json_file.h>
 #include <corvane/resource/loading_screen.h>
@@ -16,6 +17,7 @@
 #include "../core/object_registry.h"
 #include "../property/failing_key.h"
 #include "object_description.h"
+#include "spawn_nesting.h"
 
 #include <algorithm>
 #include <cmath>
@@ -87,15 +89,27 @@ core::GameObject& Space::add_object(std::string name)
 }
 
 core::GameObject& Space::build_object(const Json::Value& description, const std::string& where,
-                                      core::GameObject* parent)
+                                      core::GameObject* parent, const std::shared_ptr<const Json::Value>& tree)
 {
-    std::string label = detail::object_label(where, description);
+    const std::string label = detail::object_label(where, description);
     core::GameObject& object = add_object(description["name"].asString());
+    // Kept for the messages of components that refuse their data only as they start.
+    object.set_source(label);
+    if (tree)
+        object.keep_description(std::shared_ptr<const Json::Value>(tree, &description));
     object.set_tag(description["tag"].asInt());
     try {
         property::PropertyTraits<math::Transform>::from_json(description["transform"], object.transform());
     } catch (const std::exception& error) {
-        throw std::runtime_error(label + " / transform: " + error.what());
+        // The reader names the part first.
+        const std::string_view message = error.what();
+        std::string_view part;
+        for (const std::string_view known : {"position", "scale", "rotation"})
+            if (message.starts_with(resource::quoted_text(known)))
+                part = known;
+        const std::string source = detail::transform_source(description, part, label);
+        throw std::runtime_error(detail::refusal_from(
+            source, property::detail::refusal_within(" / transform", error.what()), label));
     }
     if (parent)
         object.parent_to(parent);
@@ -110,12 +124,17 @@ core::GameObject& Space::build_object(const Json::Value& description, const std:
         if (!type->creator())
             throw std::runtime_error(label + ": component type " + resource::quoted_text(type_name) + " cannot be created from data");
         std::unique_ptr<core::Component> component(static_cast<core::Component*>(type->creator()->create().release()));
+        if (tree)
+            component->set_description(&entry);
         const Json::Value& properties = entry["properties"];
         try {
             component->from_json(properties);
         } catch (const std::exception& error) {
-            throw std::runtime_error(label + " / components " + resource::quoted_text(type_name) +
-                                     property::detail::failure_at_key(*type, properties, error));
+            const property::detail::KeyFailure failure = property::detail::failure_at_key(*type, properties, error);
+            throw std::runtime_error(detail::refusal_from(detail::component_source(entry, failure.key, label),
+                                                          " / components " + resource::quoted_text(type_name) +
+                                                              failure.told,
+                                                          label));
         }
         object.attach(std::move(component));
     }
@@ -128,25 +147,26 @@ core::GameObject& Space::build_object(const Json::Value& description, const std:
     // Resolved with their parent.
     const Json::Value& children = description["children"];
     for (Json::ArrayIndex i = 0; i < children.size(); ++i)
-        build_object(children[i], label + " / children[" + std::to_string(i) + "]", &object);
-    // Kept for the messages of components that refuse their data only as they start.
-    object.set_source(std::move(label));
+        build_object(children[i], label + " / children[" + std::to_string(i) + "]", &object, tree);
     return object;
 }
 
 core::GameObject& Space::add_object_from_json(const Json::Value& description, std::string_view source)
 {
     const std::string where(source);
+    // A description without archetypes holds all of its values itself: nothing to keep.
     if (detail::check_plain_description(description, where))
-        return build_resolved(description, where);
-    return build_resolved(detail::resolve_description(description, where), where);
+        return build_resolved(description, where, nullptr);
+    const auto resolved = std::make_shared<const Json::Value>(detail::resolve_description(description, where));
+    return build_resolved(*resolved, where, resolved);
 }
 
-core::GameObject& Space::build_resolved(const Json::Value& resolved, const std::string& where)
+core::GameObject& Space::build_resolved(const Json::Value& resolved, const std::string& where,
+                                        const std::shared_ptr<const Json::Value>& tree)
 {
     const std::size_t first_new = mObjects.size();
     try {
-        return build_object(resolved, where, nullptr);
+        return build_object(resolved, where, nullptr, tree);
     } catch (...) {
         // A half-built object (never initialised) leaves with the end of the frame.
         if (mObjects.size() > first_new)
@@ -160,19 +180,12 @@ core::ObjectPtr Space::spawn(resource::Interface<core::Archetype> archetype, con
 {
     if (!archetype)
         return {};
-    if (archetype->is_lazy_loaded())
-        archetype->reload();
-    // Resolved once: spawners make the same objects again and again.
-    const Json::Value* resolved = archetype->spawn_description();
-    if (!resolved) {
-        Json::Value description = archetype->data();
-        if (!description.isMember("name"))
-            description["name"] = archetype->get_key();
-        std::string where = file_name(*archetype);
-        Json::Value resolution = detail::resolve_description(description, where, archetype->get_key());
-        resolved = &archetype->keep_spawn_description(std::move(resolution), std::move(where));
-    }
-    core::GameObject& object = build_resolved(*resolved, archetype->spawn_source());
+    detail::SpawnScope::note_spawn(*archetype);
+    // What the new object does as it starts nests within this spawn.
+    const detail::SpawnScope scope;
+    // A copy: loads while building may make the archetype resolve anew.
+    const std::shared_ptr<const Json::Value> resolved = archetype->spawn_description();
+    core::GameObject& object = build_resolved(*resolved, archetype->spawn_source(), resolved);
     if (position)
         object.transform().position = *position;
     if (initialize)

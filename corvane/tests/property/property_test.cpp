@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -258,13 +259,19 @@ TEST(TraitsTest, NumbersThatTheTypeCannotHoldAreRefusedAndChangeNothing)
         const char* json;
         std::string message; // empty: it reads
     };
-    const std::string floats = " is out of range -3.40282e+38 to 3.40282e+38";
+    const std::string floats = " is out of range -3.4028235e+38 to 3.4028235e+38";
     const Case cases[] = {
         {&refusal<float>, "1e39", "number 1e+39" + floats},
         {&refusal<float>, "-1e39", "number -1e+39" + floats},
         {&refusal<float>, "3.4e38", ""},
-        {&refusal<glm::vec3>, "[0, 1e39, 0]", "number 1e+39" + floats},
-        {&refusal<math::Color>, "[1, 1, 1, -4e38]", "number -4e+38" + floats},
+        // The largest float's usual printed forms lie a little beyond it and still round to it;
+        // from half its last step beyond, rounding gives infinity.
+        {&refusal<float>, "3.40282347e38", ""},
+        {&refusal<float>, "-3.4028235e38", ""},
+        {&refusal<float>, "3.4028235677973362e38", ""},
+        {&refusal<float>, "3.4028235677973366e38", "number 3.4028235677973366e+38" + floats},
+        {&refusal<glm::vec3>, "[0, 1e39, 0]", "[1]: number 1e+39" + floats},
+        {&refusal<math::Color>, "[1, 1, 1, -4e38]", "[3]: number -4e+38" + floats},
         {&refusal<double>, "1e308", ""},
         {&refusal<int>, "2147483648", "number 2147483648 is out of range -2147483648 to 2147483647"},
         {&refusal<int>, "-3e9", "number -3e+09 is out of range -2147483648 to 2147483647"},
@@ -272,15 +279,19 @@ TEST(TraitsTest, NumbersThatTheTypeCannotHoldAreRefusedAndChangeNothing)
         {&refusal<unsigned>, "-1", "number -1 is out of range 0 to 4294967295"},
         {&refusal<unsigned>, "4294967296", "number 4294967296 is out of range 0 to 4294967295"},
         {&refusal<std::int64_t>, "9223372036854775808.0",
-         "number 9.22337e+18 is out of range -9223372036854775808 to 9223372036854775807"},
+         "number 9223372036854775808 is out of range -9223372036854775808 to 9223372036854775807"},
         {&refusal<std::int64_t>, "-9223372036854775808.0", ""},
         {&refusal<std::uint64_t>, "18446744073709551616.0",
-         "number 1.84467e+19 is out of range 0 to 18446744073709551615"},
+         "number 18446744073709551616 is out of range 0 to 18446744073709551615"},
         {&refusal<std::uint64_t>, "-0.5", "number -0.5 is out of range 0 to 18446744073709551615"},
         {&refusal<std::uint64_t>, "18446744073709551615", ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.read(c.json), c.message) << c.json;
+
+    float largest = 0.0f;
+    property::PropertyTraits<float>::from_json(Json::Value(3.4028235e38), largest);
+    EXPECT_EQ(largest, std::numeric_limits<float>::max());
 }
 
 // A headless ImGui frame for the inspector tests.

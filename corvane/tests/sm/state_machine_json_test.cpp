@@ -87,16 +87,19 @@ TEST(StateMachineJson, BadStateEntriesAreClearErrorsThatLeaveTheMachineUnchanged
         {R"({"States": [{"type": "State"}]})", "\"States\"[0]: state type \"State\" cannot be created from data"},
         {R"({"States": [{"type": "StateMachineComp"}]})", "\"States\"[0]: type \"StateMachineComp\" is not a state"},
         {R"({"States": [{}]})", "\"States\"[0]: a state needs a \"type\" name"},
-        {R"({"States": ["Idle"]})", "\"States\"[0]: expected {\"type\": name, \"properties\": {...}}"},
-        {R"({"States": {"type": "Idle"}})", "\"States\": expected an array of states"},
+        {R"({"States": ["Idle"]})", "\"States\"[0]: expected {\"type\": name, \"properties\": {...}}, found a string"},
+        {R"({"States": {"type": "Idle"}})", "\"States\": expected an array of states, found an object"},
+        {R"({"States": [{"type": "Idle", "properties": [1]}]})",
+         "\"States\"[0] \"Idle\" / \"properties\": expected an object, found an array"},
+        {R"({"StartState": ["Walk"]})", "\"StartState\": expected the name of a state, found an array"},
         {R"({"States": [{"type": "Idle"}], "StartState": "Walk"})",
          "\"StartState\": the machine holds no state \"Walk\""},
         // A state's own key is named after the state, even beside a start state.
         {R"({"States": [{"type": "Walk"}, {"type": "Idle", "properties": {"Patience": "soon"}}],
              "StartState": "Walk"})",
-         "\"States\"[1] \"Idle\" / \"Patience\": Value is not convertible to float."},
+         "\"States\"[1] \"Idle\" / \"Patience\": expected a number, found a string"},
         {R"({"States": [{"type": "Idle", "properties": {"Patience": 1e39}}]})",
-         "\"States\"[0] \"Idle\" / \"Patience\": number 1e+39 is out of range -3.40282e+38 to 3.40282e+38"},
+         "\"States\"[0] \"Idle\" / \"Patience\": number 1e+39 is out of range -3.4028235e+38 to 3.4028235e+38"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);

@@ -244,18 +244,39 @@ TEST_F(SpaceTest, BadDataNamesTheFileAndTheKey)
         {R"({"name": "Bomb", "components": [{"type": "NeedsUncreatable"}]})",
          R"(levels/X.json: objects[2] "Bomb": required component "Uncreatable" of "NeedsUncreatable" cannot be created)"},
         {R"({"name": "Bomb", "components": [{"type": "Recorder", "properties": {"Label": "x", "Offset": [1, 2]}}]})",
-         R"(levels/X.json: objects[2] "Bomb" / components "Recorder" / "Offset": expected an array of 3 numbers)"},
+         R"(levels/X.json: objects[2] "Bomb" / components "Recorder" / "Offset": expected an array of 3 numbers, found 2)"},
         {R"({"name": "Bomb", "components": [{"type": "Recorder", "properties": {"Value": [1]}}]})",
          R"(levels/X.json: objects[2] "Bomb" / components "Recorder" / "Value": ...)"},
         {R"({"name": "Bomb", "components": [{"type": "Recorder", "properties": {"Speed": 1e39}}]})",
          R"(levels/X.json: objects[2] "Bomb" / components "Recorder" / "Speed": )"
-         R"(number 1e+39 is out of range -3.40282e+38 to 3.40282e+38)"},
+         R"(number 1e+39 is out of range -3.4028235e+38 to 3.4028235e+38)"},
         {R"({"name": "Bomb", "components": [{"type": "Recorder", "properties": 3}]})",
          R"(levels/X.json: objects[2] "Bomb" / components "Recorder": "properties" is not an object)"},
         {R"({"name": "Bomb", "components": [{"properties": {}}]})",
          R"(levels/X.json: objects[2] "Bomb" / components[0]: "type" is missing or not a string)"},
         {R"({"name": "Bomb", "transform": {"position": "here"}})",
-         R"(levels/X.json: objects[2] "Bomb" / transform: expected an array of 3 numbers)"},
+         R"(levels/X.json: objects[2] "Bomb" / transform / "position": expected an array of 3 numbers, found a string)"},
+        // A value an archetype gives is named in the archetype's file, with the object it was
+        // placed as; one the level gives, in the level.
+        {R"({"archetype": "Runaway"})",
+         R"(archetypes/runaway.json "Runaway" / components "Recorder" / "Speed": number 1e+39 is out of range )"
+         R"(-3.4028235e+38 to 3.4028235e+38 (placed by levels/X.json: objects[2] "Runaway"))"},
+        {R"({"name": "Bomb", "archetype": "Walker", "components": [{"type": "Recorder", "properties": {"Speed": 1e39}}]})",
+         R"(levels/X.json: objects[2] "Bomb" / components "Recorder" / "Speed": )"
+         R"(number 1e+39 is out of range -3.4028235e+38 to 3.4028235e+38)"},
+        {R"({"name": "Bomb", "archetype": "Walker", "components": [{"type": "DerivedRecorder", "properties": {"Speed": "big"}}]})",
+         R"(levels/X.json: objects[2] "Bomb" / components "DerivedRecorder" / "Speed": expected a number, found a string)"},
+        {R"({"name": "Bomb", "archetype": "Sprinter"})",
+         R"(archetypes/runaway.json "Runaway" / components "Recorder" / "Speed": number 1e+39 is out of range )"
+         R"(-3.4028235e+38 to 3.4028235e+38 (placed by levels/X.json: objects[2] "Bomb"))"},
+        {R"({"archetype": "Stray"})",
+         R"(archetypes/stray.json "Stray" / children[0] "leg" / components "Recorder" / "Offset": )"
+         R"(expected an array of 3 numbers, found 2 (placed by levels/X.json: objects[2] "Stray" / children[0] "leg"))"},
+        {R"({"archetype": "Adrift"})",
+         R"(archetypes/adrift.json "Adrift" / transform / "position"[1]: number 1e+39 is out of range )"
+         R"(-3.4028235e+38 to 3.4028235e+38 (placed by levels/X.json: objects[2] "Adrift"))"},
+        {R"({"archetype": "Walker", "transform": {"position": "here"}})",
+         R"(levels/X.json: objects[2] "Walker" / transform / "position": expected an array of 3 numbers, found a string)"},
         {R"({"name": "Bomb", "tag": "two"})", R"(levels/X.json: objects[2] "Bomb": "tag" is not an integer)"},
         {R"({"name": "Bomb", "compnents": []})", R"(levels/X.json: objects[2] "Bomb": unknown key "compnents")"},
         // Names are shown escaped, so that a NUL byte cannot cut the message short.
@@ -313,7 +334,7 @@ TEST_F(SpaceTest, BadLevelFilesNameTheFile)
     } catch (const std::runtime_error& error) {
         EXPECT_EQ(std::string(error.what()),
                   R"(levels/wrong_type.json: objects[1] "Bomb" / components "Recorder" / "Value": )"
-                  "Value is not convertible to Int.");
+                  "expected a number, found a string");
     }
 }
 

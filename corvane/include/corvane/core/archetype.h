@@ -5,6 +5,7 @@
 #include <json/value.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace core {
@@ -18,19 +19,24 @@ public:
 
     const Json::Value& data() const { return mData; }
 
-    // The resolved description that spawning builds, and the file name its errors give, kept
-    // from the first spawn: null until then, and again once any archetype is loaded anew (this
-    // one may hold it).
-    const Json::Value* spawn_description() const;
+    // The description that spawning builds, its "archetype" chains resolved (loading the
+    // archetype first when it is lazy). Kept from the first call until any archetype is loaded
+    // anew (this one may hold it), and shared with the objects built from it, whose messages
+    // read it. Throws std::runtime_error naming the file and key on bad data.
+    const std::shared_ptr<const Json::Value>& spawn_description();
+    // The file name that messages of spawned objects give.
     const std::string& spawn_source() const { return mSpawnSource; }
-    const Json::Value& keep_spawn_description(Json::Value description, std::string source);
+
+    // True when the objects spawned from it carry a component of `type`, or of a type derived
+    // from it, by their data.
+    bool spawns_with(const rtti::Type& type);
 
 protected:
     void load(const std::filesystem::path& file) override;
 
 private:
     Json::Value mData;
-    Json::Value mSpawnDescription;
+    std::shared_ptr<const Json::Value> mSpawnDescription;
     std::string mSpawnSource;
     std::uint64_t mSpawnLoads = 0; // archetype loads when it was kept; 0: nothing kept
 };

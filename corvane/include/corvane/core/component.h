@@ -4,6 +4,9 @@
 #include <corvane/property/serializable.h>
 #include <corvane/rtti/type.h>
 
+#include <string>
+#include <string_view>
+
 namespace space {
 class Space;
 class Game;
@@ -43,9 +46,18 @@ public:
     bool skips_update() const { return mSkipsUpdate; }
     bool skips_paused_update() const { return mSkipsPausedUpdate; }
 
+    // How a refusal of this component's data names its place: the file and object that gave
+    // `key` (an archetype's where the archetype gives it; empty: the component itself), the
+    // component, then `told` (" / \"Key\": ..."); and the object it was placed as, where that
+    // is another.
+    std::string data_refusal(std::string_view key, std::string_view told) const;
+    // Its entry in the description data built its object from; the object keeps it alive.
+    void set_description(const Json::Value* entry) { mDescription = entry; }
+
 private:
     friend class GameObject;
     GameObject* mOwner = nullptr;
+    const Json::Value* mDescription = nullptr; // null for a component made by code
     bool mEnabled = true;
     bool mInitialized = false;
     bool mSkipsUpdate = false;

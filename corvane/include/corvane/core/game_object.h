@@ -38,6 +38,8 @@ public:
     // ("levels/Meadow.json: objects[3] \"Table\""); empty for an object made by code.
     const std::string& source() const { return mSource; }
     void set_source(std::string source) { mSource = std::move(source); }
+    // The description data built the object from, which its components' messages read.
+    void keep_description(std::shared_ptr<const Json::Value> description) { mDescription = std::move(description); }
 
     // Local transform, relative to the parent.
     math::Transform& transform() { return mTransform; }
@@ -156,6 +158,7 @@ private:
     std::string mName;
     int mTag = 0;
     std::string mSource;
+    std::shared_ptr<const Json::Value> mDescription;
 };
 
 } // namespace core

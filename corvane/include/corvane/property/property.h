@@ -1,6 +1,7 @@
 #pragma once
 
 #include <corvane/property/property_vector.h>
+#include <corvane/property/refusal.h>
 #include <corvane/property/traits.h>
 
 #include <functional>
@@ -41,7 +42,7 @@ public:
 
     void from_json(const Json::Value& object, Serializable& owner) const override
     {
-        mReader(object[name()], static_cast<C&>(owner).*mMember);
+        detail::read_at(name(), [&] { mReader(object[name()], static_cast<C&>(owner).*mMember); });
     }
     void to_json(Json::Value& object, const Serializable& owner) const override
     {
@@ -110,7 +111,7 @@ public:
     void from_json(const Json::Value& object, Serializable& owner) const override
     {
         T value = (static_cast<C&>(owner).*mGetter)();
-        mReader(object[name()], value);
+        detail::read_at(name(), [&] { mReader(object[name()], value); });
         (static_cast<C&>(owner).*mSetter)(value);
     }
     void to_json(Json::Value& object, const Serializable& owner) const override

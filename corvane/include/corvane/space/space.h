@@ -96,10 +96,13 @@ private:
     void load_level_now(resource::Interface<Level> level);
     // One frame of a loading-screen change; true when the level itself loads now.
     bool advance_loading_screen(PendingLevel& pending);
-    // Builds one resolved object description and its children, uninitialised.
-    core::GameObject& build_object(const Json::Value& description, const std::string& label, core::GameObject* parent);
+    // Builds one resolved object description and its children, uninitialised. `tree`, when
+    // given, holds the description and is kept by the objects for their messages.
+    core::GameObject& build_object(const Json::Value& description, const std::string& label, core::GameObject* parent,
+                                   const std::shared_ptr<const Json::Value>& tree);
     // Builds a resolved description; a half-built object leaves with the end of the frame.
-    core::GameObject& build_resolved(const Json::Value& resolved, const std::string& where);
+    core::GameObject& build_resolved(const Json::Value& resolved, const std::string& where,
+                                     const std::shared_ptr<const Json::Value>& tree);
     core::ObjectPtr spawn(resource::Interface<core::Archetype> archetype, const glm::vec3* position, bool initialize);
 
     // A component to update, with where it sat when the list was made.
