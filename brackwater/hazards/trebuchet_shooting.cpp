@@ -1,7 +1,7 @@
 #include "hazards/trebuchet_shooting.h"
 
+#include "framework/elapsed_fraction.h"
 #include "framework/particle_burst.h"
-#include "hazards/elapsed_fraction.h"
 #include "hazards/trebuchet_out_of_order.h"
 #include "hazards/trebuchet_sm.h"
 
