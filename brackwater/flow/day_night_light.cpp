@@ -1,5 +1,7 @@
 #include "flow/day_night_light.h"
 
+#include "framework/elapsed_fraction.h"
+
 #include <corvane/audio/sound_emitter.h>
 #include <corvane/core/game_object.h>
 #include <corvane/graphics/light.h>
@@ -107,8 +109,9 @@ void DayNightLight::start_cycle()
     reset();
     // A light-less object still moves through its day; only the colours need the light.
     const float day = mMatchDuration.count();
-    const float fifth = day / static_cast<float>(KEY_POINT_COUNT);
-    const float half = day * 0.5f;
+    // A stretch shorter than a frame is over in one.
+    const float fifth = move_duration(day / static_cast<float>(KEY_POINT_COUNT));
+    const float half = move_duration(day * 0.5f);
     const core::ObjectPtr self = owner().self();
 
     interpolation::ActionGroup& group = owner().add_action_queue().add_action_group();

@@ -5,6 +5,7 @@
 #include "flow/round_start_event.h"
 #include "flow/tutorial_begin.h"
 #include "flow/tutorial_start_end.h"
+#include "framework/elapsed_fraction.h"
 #include "framework/particle_burst.h"
 #include "framework/resource_lookup.h"
 #include "player/missing_object_report.h"
@@ -118,7 +119,8 @@ void LevelPresentationCamera::queue_travel(interpolation::ActionQueue& position,
                                            const InterestPoint& point)
 {
     const core::ObjectPtr self = owner().self();
-    const float seconds = point.mTimeInterpolatingToThisPoint.count();
+    // A travel shorter than a frame arrives in one.
+    const float seconds = move_duration(point.mTimeInterpolatingToThisPoint.count());
     position.add_action(std::make_unique<CameraTravel>(point.mCamTransform.position, point.mCamTransform.position,
                                                        interpolation::GetPosition{self}, SetCameraPosition{self},
                                                        seconds));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "framework/elapsed_fraction.h"
 #include "framework/registration.h"
 #include "materials/material_type.h"
 
@@ -126,13 +127,14 @@ protected:
     // A timed step ends once its time has passed.
     void count_step_time(float time_for);
 
-    // Tweens a local vector of the object (its position or scale) on a new action queue.
+    // Tweens a local vector of the object (its position or scale) on a new action queue; one
+    // shorter than a frame is over in one.
     template <class Ease, class Getter, class Setter>
     void tween(const glm::vec3& target, float seconds, Ease ease = {})
     {
         const core::ObjectPtr self = owner().self();
         owner().add_action_queue().add_action(
             std::make_unique<interpolation::GettorSettorInterpolationAction<glm::vec3, Ease, Getter, Setter>>(
-                target, target, Getter{self}, Setter{self}, seconds, ease));
+                target, target, Getter{self}, Setter{self}, move_duration(seconds), ease));
     }
 };

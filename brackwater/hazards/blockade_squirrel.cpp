@@ -1,6 +1,6 @@
 #include "hazards/blockade_squirrel.h"
 
-#include "hazards/elapsed_fraction.h"
+#include "framework/elapsed_fraction.h"
 
 #include <corvane/application/time.h>
 #include <corvane/core/game_object.h>

@@ -1,7 +1,7 @@
 #include "hazards/digging_state.h"
 
+#include "framework/elapsed_fraction.h"
 #include "hazards/earth_quake_state.h"
-#include "hazards/elapsed_fraction.h"
 #include "hazards/mole_sm.h"
 
 #include <corvane/application/time.h>

@@ -1,9 +1,9 @@
 #include "hazards/earth_quake_state.h"
 
+#include "framework/elapsed_fraction.h"
 #include "hazards/digging_state.h"
 #include "hazards/earth_quake_event.h"
 #include "hazards/earthquake_drop.h"
-#include "hazards/elapsed_fraction.h"
 #include "hazards/mole_sm.h"
 #include "materials/building.h"
 #include "player/missing_object_report.h"

@@ -1,6 +1,6 @@
 #include "hazards/haz_block_gather_state.h"
 
-#include "hazards/elapsed_fraction.h"
+#include "framework/elapsed_fraction.h"
 #include "hazards/haz_block_grow_state.h"
 #include "hazards/hazard_blockade_sm.h"
 

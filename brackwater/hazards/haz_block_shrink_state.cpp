@@ -1,6 +1,6 @@
 #include "hazards/haz_block_shrink_state.h"
 
-#include "hazards/elapsed_fraction.h"
+#include "framework/elapsed_fraction.h"
 #include "hazards/haz_block_wait_state.h"
 #include "hazards/hazard_blockade_sm.h"
 

@@ -1,6 +1,6 @@
 #include "hazards/pirate_ship_acorn_spawner.h"
 
-#include "hazards/elapsed_fraction.h"
+#include "framework/elapsed_fraction.h"
 #include "player/missing_object_report.h"
 
 #include <corvane/application/time.h>

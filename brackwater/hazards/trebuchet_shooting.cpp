@@ -1,7 +1,7 @@
 #include "hazards/trebuchet_shooting.h"
 
+#include "framework/elapsed_fraction.h"
 #include "framework/particle_burst.h"
-#include "hazards/elapsed_fraction.h"
 #include "hazards/trebuchet_out_of_order.h"
 #include "hazards/trebuchet_sm.h"
 
@@ -83,8 +83,10 @@ void Shooting::launch()
     const float lowest = from.y + MIN_RISE;
     const float middle = (from.y + to.y) / 2.0f;
     // A negative ratio lowers the apex; a ratio of 0, or one so small that the rise has no
-    // size, gives no rise above the mid height rather than an endless one.
-    float apex = std::max(lowest, middle + across / mShotHeightToHorizontalDistanceRatio);
+    // size, gives no rise above the mid height rather than an endless one. So does a ratio of 0
+    // with the target straight above, whose 0 / 0 max would pass over for the floor.
+    const float raised = middle + across / mShotHeightToHorizontalDistanceRatio;
+    float apex = std::max(lowest, std::isnan(raised) ? middle : raised);
     if (!std::isfinite(apex))
         apex = std::max(lowest, middle);
 

@@ -1,5 +1,7 @@
 #include "materials/acorn.h"
 
+#include "framework/elapsed_fraction.h"
+
 #include <corvane/application/time.h>
 #include <corvane/core/game_object.h>
 #include <corvane/event/event_handler.h>
@@ -38,8 +40,8 @@ void Acorn::update()
     }
     spin_time += Time::dt;
     // Not clamped: a spin that lasts longer keeps slowing and then turns the other way. A spin
-    // of no duration is over at once.
-    const float slowed = spin_duration > 0.0f ? spin_time / spin_duration : 1.0f;
+    // of no duration, or shorter than a frame, is over at once.
+    const float slowed = elapsed_fraction(spin_time, spin_duration);
     const float degrees_per_second = (1.0f - slowed) * SPIN_RANGE_DEGREES + SPIN_END_DEGREES;
     transform.rotate_y_local(Time::dt * degrees_per_second * RADIANS_PER_DEGREE);
 }

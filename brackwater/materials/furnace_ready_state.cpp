@@ -1,5 +1,6 @@
 #include "materials/furnace_ready_state.h"
 
+#include "framework/elapsed_fraction.h"
 #include "framework/resource_lookup.h"
 #include "materials/furnace_sm.h"
 #include "materials/furnace_wait_state.h"
@@ -34,21 +35,24 @@ PROPERTY_REGISTER(FurnaceReadyState)
 math::Color FurnaceReadyState::warning_color(float t, float burn_time)
 {
     // Colour arithmetic scales r, g and b only, so the alpha stays 1.
-    const float half = burn_time * 0.5f;
-    if (t >= half)
-        return math::Color::yellow(1.0f) + (math::Color::red(1.0f) - math::Color::yellow(1.0f)) * ((t - half) / half);
-    return math::Color::green(1.0f) + (math::Color::yellow(1.0f) - math::Color::green(1.0f)) * (t / half);
+    // A burn shorter than a frame is over in one.
+    const float burnt = elapsed_fraction(t, burn_time);
+    if (burnt >= 0.5f)
+        return math::Color::yellow(1.0f) +
+               (math::Color::red(1.0f) - math::Color::yellow(1.0f)) * ((burnt - 0.5f) * 2.0f);
+    return math::Color::green(1.0f) + (math::Color::yellow(1.0f) - math::Color::green(1.0f)) * (burnt * 2.0f);
 }
 
 math::Color FurnaceReadyState::smoke_color(float t, float burn_time)
 {
-    return math::Color::white(1.0f) + (math::Color::black(1.0f) - math::Color::white(1.0f)) * (t / burn_time);
+    const float burnt = elapsed_fraction(t, burn_time);
+    return math::Color::white(1.0f) + (math::Color::black(1.0f) - math::Color::white(1.0f)) * burnt;
 }
 
 int FurnaceReadyState::smoke_particle_count(float t, float burn_time)
 {
-    const float count = t * SMOKE_MAX_PARTICLES / burn_time + 1.0f;
-    // A burn time of 0 or less burns at once; the count then is the largest.
+    const float count = elapsed_fraction(t, burn_time) * SMOKE_MAX_PARTICLES + 1.0f;
+    // Once the burn is over the count is the largest.
     if (!(count < SMOKE_MAX_PARTICLES + 1.0f))
         return static_cast<int>(SMOKE_MAX_PARTICLES) + 1;
     return count > 0.0f ? static_cast<int>(count) : 0;

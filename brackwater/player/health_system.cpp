@@ -1,5 +1,6 @@
 #include "player/health_system.h"
 
+#include "framework/elapsed_fraction.h"
 #include "items/explosion.h"
 #include "player/missing_object_report.h"
 #include "player/player_pick_throw.h"
@@ -134,8 +135,10 @@ void HealthSystem::die()
 
     interpolation::ActionQueue& queue = player.add_action_queue();
     queue.wait(mEmitterFirstWaitDuration);
+    // A trip shorter than a frame arrives in one.
     queue.add_action(std::make_unique<EffectTrip>(glm::vec3(0.0f), spawn_position, interpolation::GetPosition{effect},
-                                                  interpolation::SetPosition{effect}, mEmitterMovementDuration));
+                                                  interpolation::SetPosition{effect},
+                                                  move_duration(mEmitterMovementDuration)));
     queue.add_function([player = player.self(), spawn = spawn_position, effect] {
         if (player) {
             player->transform().position = spawn;

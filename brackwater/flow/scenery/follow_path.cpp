@@ -1,5 +1,6 @@
 #include "flow/scenery/follow_path.h"
 
+#include "framework/elapsed_fraction.h"
 #include "player/missing_object_report.h"
 
 #include <corvane/audio/sound_emitter.h>
@@ -58,10 +59,10 @@ using ShipSail = interpolation::GettorSettorInterpolationAction<glm::vec3, inter
                                                                 interpolation::GetPosition, interpolation::SetPosition>;
 
 // A duration the tweens can run out: a zero, negative or broken one (a speed of 0, say)
-// moves at once instead of never ending.
+// moves at once instead of never ending, and so does one shorter than a frame.
 float runnable(float seconds)
 {
-    return std::isfinite(seconds) && seconds > 0.0f ? seconds : 0.0f;
+    return std::isfinite(seconds) ? move_duration(seconds) : 0.0f;
 }
 
 float seconds_to_cover(const glm::vec3& from, const glm::vec3& to, float speed)

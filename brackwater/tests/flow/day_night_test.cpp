@@ -66,6 +66,26 @@ TEST_F(DayNightTest, ASecondStartRestartsTheDayFromDawn)
     EXPECT_FALSE(object("Sun").has_action_queues());
 }
 
+TEST_F(DayNightTest, ADayShorterThanAFrameIsOverInOne)
+{
+    struct Case {
+        float seconds;
+        bool over; // two frames after the start
+    };
+    const Case cases[] = {{1e-39f, true}, {1e-45f, true}, {0.5f, false}};
+    const glm::vec3 evening(1.0f + 20.0f, 10.0f, 2.0f + 10.0f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        load("day_night");
+        day().mMatchDuration = std::chrono::duration<float>(c.seconds);
+        day().start_cycle();
+        run_frames(2);
+        ASSERT_TRUE(std::isfinite(position().x) && std::isfinite(position().y) && std::isfinite(position().z));
+        EXPECT_EQ(glm::distance(position(), evening) < 1e-4f, c.over);
+        EXPECT_EQ(light().diffuse().r == 0.5f, c.over) << "the last key point's colour";
+    }
+}
+
 TEST_F(DayNightTest, KeyPointSoundsAndEndCuesComeOnTime)
 {
     struct Case {

@@ -142,6 +142,25 @@ TEST_F(PresentationTest, SkippingTravelsToTheLastPointOnlyWhileTheFlightRuns)
     }
 }
 
+TEST_F(PresentationTest, ATravelShorterThanAFrameArrivesInOne)
+{
+    struct Case {
+        float seconds; // to the first point
+        bool arrived;  // two frames into the flight
+    };
+    const Case cases[] = {{1e-39f, true}, {1e-45f, true}, {0.1f, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        load("presentation");
+        presentation().mInterestPoints[0].mTimeInterpolatingToThisPoint = std::chrono::duration<float>(c.seconds);
+        frames_until([&] { return presentation().skippable_now; });
+        run_frames(2);
+        const glm::quat rotation = object("Camera").transform().rotation;
+        ASSERT_TRUE(std::isfinite(camera_position().x) && std::isfinite(rotation.w));
+        EXPECT_EQ(glm::distance(camera_position(), glm::vec3(10.0f, 5.0f, 0.0f)) < 1e-4f, c.arrived);
+    }
+}
+
 // With no point to travel to the flight ends in the frame after it starts; a skip pressed in
 // that frame comes first and must end it as well.
 TEST_F(PresentationTest, AnEmptyFlightEndsAtOnceEvenWhenSkipped)

@@ -17,6 +17,7 @@
 #include <corvane/graphics/sprite.h>
 #include <corvane/graphics/textured_model.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -302,6 +303,38 @@ TEST_F(TutorialStagesTest, TheTransitionDurationTimesTheGlidesOfTheBoardAndTheAr
         EXPECT_LT(position_left(), 0.05f) << "there";
         if (!c.on_arrow) {
             EXPECT_LT(scale_left(), 0.05f) << "grown";
+        }
+    }
+}
+
+TEST_F(TutorialStagesTest, AGlideShorterThanAFrameIsOverInOne)
+{
+    struct Case {
+        float seconds;
+        bool there; // one frame after the step shows
+    };
+    const Case cases[] = {{1e-39f, true}, {1e-45f, true}, {0.1f, false}};
+    const glm::vec3 to(10.0f, 10.0f, 0.0f);
+    const glm::vec3 larger(8.0f, 4.0f, 0.0f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        for (TutorialStages* stages : {static_cast<TutorialStages*>(board), static_cast<TutorialStages*>(arrow)}) {
+            core::GameObject& owner = stages->owner();
+            owner.clear_action_queues();
+            owner.transform().position = glm::vec3(0.0f);
+            owner.transform().scale = {4.0f, 2.0f, 0.0f};
+            arrow->mTransitionDuration = board->mTransitionDuration = c.seconds;
+            arrow->mStateData[0].position = to;
+            board->mStateData[0].position = glm::vec2(to);
+            board->mStateData[0].scale = larger;
+            stages->index = 0;
+            stages->on_stage_changed();
+            run_frame();
+            ASSERT_TRUE(std::isfinite(owner.transform().position.x) && std::isfinite(owner.transform().scale.x));
+            EXPECT_EQ(glm::distance(owner.transform().position, to) < 1e-4f, c.there);
+            if (stages == board) {
+                EXPECT_EQ(glm::distance(owner.transform().scale, larger) < 1e-4f, c.there) << "its size";
+            }
         }
     }
 }

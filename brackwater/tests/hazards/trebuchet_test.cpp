@@ -15,7 +15,9 @@
 #include <glm/geometric.hpp>
 
 #include <cmath>
+#include <optional>
 #include <sstream>
+#include <string>
 #include <vector>
 
 namespace test {
@@ -84,22 +86,23 @@ protected:
         return highest;
     }
     // A scene of the trebuchet alone with `count` tag-7 objects on a circle around it, or with
-    // one where the trebuchet stands.
-    void build_with_buildings(int count, bool underfoot = false)
+    // one at a point of its own (where the trebuchet stands, say).
+    void build_with_buildings(int count, std::optional<glm::vec3> lone = std::nullopt)
     {
         TearDown();
         GroundScene::SetUp();
+        const auto add_building = [this](const std::string& name, const glm::vec3& at) {
+            std::ostringstream text;
+            text << R"({"name": ")" << name << R"(", "tag": 7, "transform": {"position": [)" << at.x << ", " << at.y
+                 << ", " << at.z << R"(], "scale": [1, 1, 1], "rotation": [1, 0, 0, 0]}})";
+            add_object(text.str());
+        };
         for (int i = 0; i < count; ++i) {
             const float angle = 1.2f * static_cast<float>(i);
-            std::ostringstream text;
-            text << R"({"name": "Building)" << i << R"(", "tag": 7, "transform": {"position": [)"
-                 << 10.0f * std::sin(angle) << ", 2, " << 10.0f * std::cos(angle)
-                 << R"(], "scale": [1, 1, 1], "rotation": [1, 0, 0, 0]}})";
-            add_object(text.str());
+            add_building("Building" + std::to_string(i), {10.0f * std::sin(angle), 2.0f, 10.0f * std::cos(angle)});
         }
-        if (underfoot)
-            add_object(R"({"name": "Underfoot", "tag": 7, "transform": {"position": [0, 1.5, 0], "scale": [1, 1, 1],
-                           "rotation": [1, 0, 0, 0]}})");
+        if (lone)
+            add_building("Lone", *lone);
         add_object(TREBUCHET_OBJECT);
     }
     // The slot of each lock, over the frames.
@@ -273,22 +276,29 @@ TEST_F(TrebuchetTest, TheApexFollowsTheRatioDownToItsFloorButNeverOffToNoEnd)
 {
     const float across = 10.0f * std::sqrt(2.0f); // to the blue building
     const float middle = (TREBUCHET.y + BLUE.y) / 2.0f;
+    const glm::vec3 overhead = TREBUCHET + glm::vec3(0.0f, 10.0f, 0.0f);
     struct Case {
         const char* what;
         float ratio;
+        glm::vec3 target;
         float apex;
     };
     const Case cases[] = {
-        {"a positive ratio raises it", 2.0f, middle + across / 2.0f},
-        {"a negative one lowers it", -200.0f, middle - across / 200.0f},
-        {"down to just above the trebuchet", -1.0f, TREBUCHET.y + 0.1f},
-        {"a ratio of 0 gives no rise", 0.0f, middle},
-        {"nor does one so small that the rise has no size", 1e-39f, middle},
+        {"a positive ratio raises it", 2.0f, BLUE, middle + across / 2.0f},
+        {"a negative one lowers it", -200.0f, BLUE, middle - across / 200.0f},
+        {"down to just above the trebuchet", -1.0f, BLUE, TREBUCHET.y + 0.1f},
+        {"a ratio of 0 gives no rise", 0.0f, BLUE, middle},
+        {"nor does one so small that the rise has no size", 1e-39f, BLUE, middle},
+        {"nor a ratio of 0 with the target straight above", 0.0f, overhead, (TREBUCHET.y + overhead.y) / 2.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TearDown();
-        SetUp();
+        if (c.target == BLUE) {
+            TearDown();
+            SetUp();
+        } else {
+            build_with_buildings(0, c.target);
+        }
         machine().get_state<Shooting>()->mShotHeightToHorizontalDistanceRatio = c.ratio;
         frames_until_state<Locked>();
         const core::ObjectPtr bomb = bomb_at_the_side();
@@ -303,7 +313,7 @@ TEST_F(TrebuchetTest, TheApexFollowsTheRatioDownToItsFloorButNeverOffToNoEnd)
         ASSERT_GE(heights.size(), 58u);
         EXPECT_NEAR(heights[heights.size() / 2], c.apex, 0.02f);
         EXPECT_TRUE(is_finite(bomb->transform().position));
-        EXPECT_NEAR(glm::distance(bomb->transform().position, BLUE), 0.0f, 0.3f);
+        EXPECT_NEAR(glm::distance(bomb->transform().position, c.target), 0.0f, 0.3f);
     }
 }
 
@@ -334,7 +344,7 @@ TEST_F(TrebuchetTest, FlatShotsAndABuildingAtTheTrebuchetGiveNoBrokenNumbers)
         EXPECT_NEAR(glm::distance(bomb->transform().position, BLUE), 0.0f, 0.3f);
     }
 
-    build_with_buildings(0, true);
+    build_with_buildings(0, TREBUCHET);
     EXPECT_TRUE(std::isfinite(trebuchet().transform().rotation.w)) << "no way to face what stands in its place";
     frames_until_state<Locked>();
     const core::ObjectPtr bomb = bomb_at_the_side();

@@ -95,6 +95,27 @@ TEST_F(WindTest, BodiesArePushedByTheWindLessTheirResistanceButNotWhileHeld)
     EXPECT_GT(glm::length(velocity("Held")), 0.0f);
 }
 
+// The push stays far below the bodies' speed cap, which would hide a resistance that multiplies
+// it, and for a second, before the bodies could reach each other.
+TEST_F(WindTest, AResistanceBeyondZeroToOneActsAsItsNearestEnd)
+{
+    struct Case {
+        float resistance;
+        float share; // of the push on a body of resistance 0
+    };
+    const Case cases[] = {{1.5f, 0.0f}, {-1.0f, 1.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.resistance);
+        TearDown();
+        SetUp();
+        load("wind.json");
+        component<AffectedByWind>("Half").mWindResistance = c.resistance;
+        run_frames(60);
+        ASSERT_GT(glm::length(velocity("Full")), 1.0f);
+        EXPECT_NEAR(glm::distance(velocity("Half"), velocity("Full") * c.share), 0.0f, 1e-4f);
+    }
+}
+
 TEST_F(WindTest, EnablingFreezesAndResumesTheWind)
 {
     load("wind.json");

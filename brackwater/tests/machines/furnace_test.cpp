@@ -180,6 +180,30 @@ TEST_F(FurnaceTest, TheWarningColourAndTheSmokeFollowTheBurnClock)
     EXPECT_FLOAT_EQ(smoke->end_color().a, 1.0f);
 }
 
+TEST_F(FurnaceTest, ABurnShorterThanAFrameShowsItsEndAtOnce)
+{
+    struct Case {
+        float burn_time;
+        float t;
+        float green; // of the warning; red is 1 from half the burn on
+        float shade;
+        int smoke_count;
+    };
+    const Case cases[] = {
+        {1e-39f, 0.0f, 0.0f, 0.0f, 15}, {1e-39f, DT, 0.0f, 0.0f, 15},
+        {1e-45f, 0.0f, 0.0f, 0.0f, 15}, {1e-45f, DT, 0.0f, 0.0f, 15},
+        {4.0f * DT, 3.0f * DT, 0.5f, 0.25f, 11}, // a burn of four frames still takes them
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.burn_time << " s at " << c.t << " s");
+        const math::Color warning = FurnaceReadyState::warning_color(c.t, c.burn_time);
+        EXPECT_NEAR(warning.r, 1.0f, 1e-5f);
+        EXPECT_NEAR(warning.g, c.green, 1e-5f);
+        EXPECT_NEAR(FurnaceReadyState::smoke_color(c.t, c.burn_time).r, c.shade, 1e-5f);
+        EXPECT_EQ(FurnaceReadyState::smoke_particle_count(c.t, c.burn_time), c.smoke_count);
+    }
+}
+
 TEST_F(FurnaceTest, AProductIsReportedOnlyWhenThePlayerActuallyTakesIt)
 {
     const core::ObjectPtr clay = cook_clay();

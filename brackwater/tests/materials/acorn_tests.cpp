@@ -60,6 +60,28 @@ TEST_F(AcornTest, InPlayItIsHeldAtMinYAndSpinsFastThenSlowly)
     EXPECT_NEAR(yaw(*object) - before, 20.0f / 60.0f, 0.02f);
 }
 
+TEST_F(AcornTest, ASpinShorterThanAFrameIsSlowAtOnce)
+{
+    struct Case {
+        float spin_duration;
+        float degrees_per_second; // in its second frame
+    };
+    const Case cases[] = {{1e-39f, 20.0f}, {1e-45f, 20.0f}, {10.0f, 500.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.spin_duration);
+        const core::ObjectPtr object = spawn("Acorn", {5.0f, 1.0f, 0.0f});
+        Acorn& acorn = *object->get<Acorn>();
+        acorn.in_play = true;
+        acorn.spin_duration = c.spin_duration;
+        run_frame();
+        const float before = yaw(*object);
+        run_frame();
+        ASSERT_TRUE(std::isfinite(object->transform().rotation.w));
+        EXPECT_NEAR((yaw(*object) - before) * 60.0f, c.degrees_per_second, 2.0f);
+        object->destroy();
+    }
+}
+
 TEST_F(AcornTest, ThePlayerWhoPicksItUpHoldsItUntilLettingGo)
 {
     // In front of Player1, who faces +z.

@@ -18,6 +18,7 @@
 
 #include <glm/geometric.hpp>
 
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -259,6 +260,30 @@ TEST_F(HealthTest, TheLastHeartKillsAndEachDeathBringsThePlayerBackOneSecondLate
         EXPECT_EQ(death_effects(), 1u) << "the effect stays 0.2 s more";
         run_frames(14);
         EXPECT_EQ(death_effects(), 0u);
+    }
+}
+
+TEST_F(HealthTest, ADeathEffectsTripShorterThanAFrameArrivesInOne)
+{
+    struct Case {
+        float seconds;
+        bool arrived; // two frames into the trip
+    };
+    const Case cases[] = {{1e-39f, true}, {1e-45f, true}, {0.1f, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        p.health->mEmitterMovementDuration = c.seconds;
+        p.health->mDeathPenalty = 0.0f;
+        p.object->transform().position = glm::vec3(5.0f, 1.0f, 5.0f);
+        p.health->take_damage(3);
+        run_frame();
+        const core::ObjectPtr effect = game->main_space().find_object("PlayerDeathEffect");
+        ASSERT_TRUE(effect);
+        run_frames(12 + 2); // its first wait of 0.2 s, then the trip
+        const glm::vec3 at = effect->transform().position;
+        ASSERT_TRUE(std::isfinite(at.x) && std::isfinite(at.y) && std::isfinite(at.z));
+        EXPECT_EQ(glm::distance(at, p.health->spawn_position) < 1e-4f, c.arrived);
+        run_frames(60); // the player back, the effect gone
     }
 }
 

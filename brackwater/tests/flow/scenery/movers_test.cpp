@@ -90,6 +90,11 @@ TEST_F(MoversTest, ZeroSpeedsCoincidentPointsAndZeroDurationsMoveAtOnceWithoutEn
         {"a negative glide", R"("Path": [], "ShipVelocity": 0, "FinalMovementDuration": -1)", 1},
         {"ships of negative speed", R"("Path": [], "ShipVelocity": -3, "FinalMovementDuration": 0.5)", 30},
         {"a path of some speed", R"("Path": [[0, 0, 6]], "Velocity": 6, "ShipVelocity": 0)", 61},
+        {"a path so fast that each way takes less than a frame",
+         R"("Path": [[3, 0, 0], [3, 4, 0]], "Velocity": 3e38, "ShipVelocity": 0)", 1},
+        {"ships as fast", R"("Path": [], "ShipVelocity": 3e38)", 1},
+        {"a glide shorter than a frame", R"("Path": [], "ShipVelocity": 0, "FinalMovementDuration": 1e-39)", 1},
+        {"the shortest glide", R"("Path": [], "ShipVelocity": 0, "FinalMovementDuration": 1e-45)", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
