@@ -10,22 +10,45 @@
 #include <corvane/input/keyboard.h>
 #include <corvane/menus/menu_events.h>
 #include <corvane/resource/json_file.h>
+#include <corvane/resource/manager.h>
 #include <corvane/space/game.h>
 #include <corvane/space/space.h>
 #include <corvane/window/keyboard_focus.h>
 
+#include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
 namespace {
 
+// The file the manifest gives a level key, or none when it has no such level. Asked before the
+// look-up, which forgets a key whose file is gone.
+std::optional<std::filesystem::path> level_file(const std::string& key)
+{
+    auto& resources = resource::manager::detail::impl::instance.resources;
+    const auto levels = resources.find(&space::Level::TYPE);
+    if (levels == resources.end())
+        return std::nullopt;
+    const auto found = resource::manager::detail::find(levels->second, key);
+    if (found == levels->second.end())
+        return std::nullopt;
+    return resource::manager::data_folder() / (*found)->file();
+}
+
 // A key that names no level would leave the menu without one: refused where it is read, so the
-// message names the key given.
+// message names the key given, and the file when the manifest names one that is gone.
 void read_pause_level(const Json::Value& value, resource::Interface<space::Level>& level)
 {
+    const std::optional<std::filesystem::path> file =
+        value.isString() ? level_file(value.asString()) : std::nullopt;
     property::PropertyTraits<resource::Interface<space::Level>>::from_json(value, level);
-    if (!level && value.isString())
-        throw std::runtime_error("manifest.json has no level " + resource::quoted_text(value.asString()));
+    if (level || !value.isString())
+        return;
+    const std::string key = resource::quoted_text(value.asString());
+    if (file)
+        throw std::runtime_error("level " + key + ": file " + resource::display_name(*file) + " not found");
+    throw std::runtime_error("manifest.json has no level " + key);
 }
 
 } // namespace

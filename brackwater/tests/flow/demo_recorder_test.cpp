@@ -2,8 +2,10 @@
 // through the menus itself and steering the players in the arena with an autopilot, and writes
 // every input it gives down as a script command. The game is deterministic, so the script
 // replays the same road. Disabled: after changing the levels or how players move, record again
-//     brackwater_flow_tests --gtest_also_run_disabled_tests --gtest_filter='*RecordTheDemo*'
-// run the road test, and rewrite the demo's expected log with scripts/demo-log.
+// from the sanitizer build of scripts/test
+//     build/sanitize/bin/brackwater_flow_tests --gtest_also_run_disabled_tests --gtest_filter='*RecordTheDemo*'
+// run the road test (ctest --test-dir build/sanitize -R '^RoadTest'), and rewrite the demo's
+// expected log with scripts/demo-log.
 #include "flow_scene.h"
 
 #include "flow/logo_level.h"

@@ -2,9 +2,9 @@
 // through team selection into the tutorial and steers the four players through it with an
 // autopilot that reads the game, writing every input down as a script command. The game is
 // deterministic, so the script replays the same tutorial. Disabled: after changing the
-// tutorial level or how players move, record again with
-//     brackwater_flow_tests --gtest_also_run_disabled_tests --gtest_filter='*RecordTheTutorial*'
-// and run the tutorial road test.
+// tutorial level or how players move, record again from the sanitizer build of scripts/test
+//     build/sanitize/bin/brackwater_flow_tests --gtest_also_run_disabled_tests --gtest_filter='*RecordTheTutorial*'
+// and run the tutorial road test (ctest --test-dir build/sanitize -R TutorialRoadTest).
 #include "flow_scene.h"
 #include "tutorial_journal.h"
 

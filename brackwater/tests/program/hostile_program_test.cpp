@@ -95,6 +95,11 @@ TEST(HostileProgram, DamagedDataAndBrokenScriptsEndTheRunWithAStatusAndAMessageN
          {"archetypes/Bomb.json", "\"BombRain\"", "\"Bomb\""}},
         {"a level file gone", [](const DataCopy& data) { std::filesystem::remove(data.path("levels/Harbour.json")); },
          {"MARROWICK_LEVEL=Harbour"}, true, {"levels/Harbour.json", "\"Harbour\""}},
+        // Told when looked up, then refused: the menu would have no level to open.
+        {"the pause menu's level file gone",
+         [](const DataCopy& data) { std::filesystem::remove(data.path("levels/PauseMenu.json")); },
+         {"MARROWICK_LEVEL=Meadow"}, true,
+         {"Resource not found", "\"PauseLevel\": level \"PauseMenu\": file levels/PauseMenu.json not found"}},
         {"a manifest entry that is no file name",
          [](const DataCopy& data) {
              Json::Value manifest = data.original("manifest.json");

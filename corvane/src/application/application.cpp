@@ -9,8 +9,11 @@
 #include <corvane/resource/manager.h>
 #include <corvane/space/game.h>
 
+#include <algorithm>
 #include <stdexcept>
+#include <string>
 #include <system_error>
+#include <vector>
 
 namespace application {
 
@@ -57,6 +60,12 @@ void run(const std::function<void()>& callback)
     }
     if (!level)
         throw std::runtime_error("first level " + resource::quoted_text(key) + " is not a level of the manifest");
+    // Checked now, as the first level is: at the first level change it would only be skipped.
+    const std::string& loading = config().loading_level;
+    const std::vector<std::string> levels = resource::manager::keys(space::Level::TYPE);
+    if (!loading.empty() && !std::binary_search(levels.begin(), levels.end(), loading))
+        throw std::runtime_error("engine.json: \"loading_level\" " + resource::quoted_text(loading) +
+                                 " is not a level of the manifest");
 
     space::Game game;
     // A script that quits at its start ends the run before the first level is made.

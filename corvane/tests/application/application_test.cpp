@@ -175,7 +175,7 @@ TEST_F(RunTest, RunsTheFirstLevelForTheFrameLimit)
     EXPECT_TRUE(resource::manager::keys(space::Level::TYPE).empty()) << "shutdown drops the resources";
 }
 
-TEST_F(RunTest, AQuittingGameEndsTheRunAndAnUnknownFirstLevelIsAnError)
+TEST_F(RunTest, AQuittingGameEndsTheRunAndAnUnknownFirstOrLoadingLevelIsAnError)
 {
     setenv("MARROWICK_DATA", FIXTURES.c_str(), 1);
     setenv("MARROWICK_LEVEL", "Quitting", 1);
@@ -184,12 +184,25 @@ TEST_F(RunTest, AQuittingGameEndsTheRunAndAnUnknownFirstLevelIsAnError)
     application::run([&] { ++callbacks; });
     EXPECT_EQ(callbacks, 1);
 
-    application::config().first_level = "Nowhere";
-    try {
-        application::run({});
-        FAIL() << "expected an error";
-    } catch (const std::runtime_error& error) {
-        EXPECT_STREQ(error.what(), R"(first level "Nowhere" is not a level of the manifest)");
+    struct Case {
+        const char* first_level;
+        const char* loading_level;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"Nowhere", "Loading", R"(first level "Nowhere" is not a level of the manifest)"},
+        // Not used before the first level change, where it would only be skipped.
+        {"Quitting", "Nowhere", R"(engine.json: "loading_level" "Nowhere" is not a level of the manifest)"},
+    };
+    for (const Case& c : cases) {
+        application::config().first_level = c.first_level;
+        application::config().loading_level = c.loading_level;
+        try {
+            application::run({});
+            ADD_FAILURE() << "expected an error: " << c.message;
+        } catch (const std::runtime_error& error) {
+            EXPECT_STREQ(error.what(), c.message);
+        }
     }
     application::system::shutdown();
 }
