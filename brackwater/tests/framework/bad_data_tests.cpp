@@ -15,9 +15,13 @@
 
 #include <gtest/gtest.h>
 
+#include <corvane/rtti/type.h>
+#include <corvane/sm/state.h>
+
 #include <json/reader.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -130,6 +134,65 @@ TEST_F(BadData, RefusalsNameThePathDownToTheValueInPlainWords)
             EXPECT_STREQ(error.what(), c.message);
         }
     }
+}
+
+// Each value that a type writes, replaced in turn by values of every other shape: a read takes
+// it (jsoncpp converts a number to text, say) or refuses it at its key in plain words.
+TEST_F(BadData, EveryValueOfEveryTypeRefusesAWrongShapeAtItsKeyInPlainWords)
+{
+    Json::Value shapes(Json::arrayValue);
+    shapes.append(true);
+    shapes.append(-1.5);
+    shapes.append("text");
+    shapes.append(Json::Value(Json::arrayValue)).append(1);
+    shapes.append(Json::Value(Json::objectValue))["key"] = 1;
+    std::size_t reads = 0;
+    rtti::Type::for_each([&](const rtti::Type& type) {
+        if (!type.creator() || !(type.is_derived_from(core::Component::TYPE) || type.is_derived_from(SM::State::TYPE)))
+            return;
+        Json::Value written;
+        dynamic_cast<property::Serializable&>(*type.creator()->create()).to_json(written);
+        // Every value of what it writes, nested ones included, by its path of keys and indices.
+        std::vector<std::vector<Json::Value>> paths;
+        const std::function<void(const Json::Value&, std::vector<Json::Value>&)> walk =
+            [&](const Json::Value& value, std::vector<Json::Value>& path) {
+                if (!path.empty())
+                    paths.push_back(path);
+                if (value.isObject())
+                    for (const std::string& key : value.getMemberNames()) {
+                        path.emplace_back(key);
+                        walk(value[key], path);
+                        path.pop_back();
+                    }
+                else if (value.isArray())
+                    for (Json::ArrayIndex i = 0; i < value.size(); ++i) {
+                        path.emplace_back(i);
+                        walk(value[i], path);
+                        path.pop_back();
+                    }
+            };
+        std::vector<Json::Value> path;
+        walk(written, path);
+        for (const std::vector<Json::Value>& at : paths)
+            for (const Json::Value& shape : shapes) {
+                Json::Value data = written;
+                Json::Value* slot = &data;
+                for (const Json::Value& step : at)
+                    slot = step.isString() ? &(*slot)[step.asString()] : &(*slot)[step.asUInt()];
+                *slot = shape;
+                ++reads;
+                try {
+                    dynamic_cast<property::Serializable&>(*type.creator()->create()).from_json(data);
+                } catch (const std::exception& error) {
+                    const std::string message = error.what();
+                    const std::string key = "\"" + at.front().asString() + "\"";
+                    EXPECT_EQ(message.rfind(key, 0), 0u) << type.name() << " " << message;
+                    for (const char* words : {"Json::", "convertible", "requires", "objectValue"})
+                        EXPECT_EQ(message.find(words), std::string::npos) << type.name() << " " << message;
+                }
+            }
+    });
+    EXPECT_GT(reads, 1000u);
 }
 
 TEST_F(BadData, DataAComponentRefusesAsItStartsIsNamedByFileObjectComponentAndKey)

@@ -1,11 +1,11 @@
 #include <corvane/application/config.h>
 
+#include <corvane/property/refusal.h>
 #include <corvane/resource/json_file.h>
 
 #include <charconv>
 #include <cstdlib>
 #include <limits>
-#include <sstream>
 #include <stdexcept>
 
 namespace application {
@@ -55,11 +55,8 @@ void read_engine_file(const std::filesystem::path& file, Config& config)
             const std::string rule = "\"dt\" must be a number of seconds from 0.001 to 0.1";
             if (!value.isNumeric())
                 fail(rule);
-            if (!(value.asDouble() >= MIN_DT && value.asDouble() <= MAX_DT)) {
-                std::ostringstream given;
-                given << value.asDouble();
-                fail(rule + ", got " + given.str());
-            }
+            if (!(value.asDouble() >= MIN_DT && value.asDouble() <= MAX_DT))
+                fail(rule + ", got " + property::detail::number_text(value.asDouble()));
             config.dt = value.asFloat();
         } else if (key == "seed") {
             if (!value.isUInt())

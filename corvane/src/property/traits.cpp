@@ -7,12 +7,9 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <concepts>
 #include <limits>
-#include <iterator>
-#include <system_error>
 #include <string>
 #include <utility>
 
@@ -26,16 +23,6 @@ const char* label_or_default(const char* label)
     return label ? label : "##value";
 }
 
-// Numbers in refusals: the shortest text that reads back as the same number, so that a refused
-// number never looks like one within the range given.
-template <class N>
-std::string number_text(N number)
-{
-    char text[64];
-    const auto [end, error] = std::to_chars(std::begin(text), std::end(text), number);
-    return error == std::errc() ? std::string(text, end) : std::string("?");
-}
-
 // A number of the data that the property's type cannot hold is refused like a value of the
 // wrong type: jsoncpp would make a large double an infinite float, and past the limits of a
 // whole number it may give any number.
@@ -43,11 +30,11 @@ std::string number_text(N number)
 {
     std::string given;
     if (value.type() == Json::realValue)
-        given = number_text(value.asDouble());
+        given = detail::number_text(value.asDouble());
     else if (value.type() == Json::intValue)
-        given = number_text(value.asLargestInt());
+        given = detail::number_text(value.asLargestInt());
     else
-        given = number_text(value.asLargestUInt());
+        given = detail::number_text(value.asLargestUInt());
     throw Json::LogicError("number " + given + " is out of range " + range);
 }
 
@@ -75,7 +62,7 @@ F real_number(const Json::Value& value)
                             : std::abs(real) < static_cast<double>(largest) +
                                                    0.5 * static_cast<double>(largest - std::nextafter(largest, F(0)));
     if (!finite)
-        refuse_number(value, number_text(-largest) + " to " + number_text(largest));
+        refuse_number(value, detail::number_text(-largest) + " to " + detail::number_text(largest));
     // Past the largest F, rounding gives the largest F; a cast there would not be defined.
     return static_cast<F>(std::clamp(real, -static_cast<double>(largest), static_cast<double>(largest)));
 }

@@ -108,6 +108,9 @@ TEST_F(ConfigTest, BadSettingsNameTheFileOrVariable)
         {"bad/dt", nullptr, nullptr, R"(engine.json: "dt" must be a number of seconds from 0.001 to 0.1)"},
         {"bad/dt_huge", nullptr, nullptr, R"(engine.json: "dt" must be a number of seconds from 0.001 to 0.1, got 1e+300)"},
         {"bad/dt_tiny", nullptr, nullptr, R"(engine.json: "dt" must be a number of seconds from 0.001 to 0.1, got 1e-50)"},
+        // Printed in full: six digits would say 0.1, within the range.
+        {"bad/dt_barely", nullptr, nullptr,
+         R"(engine.json: "dt" must be a number of seconds from 0.001 to 0.1, got 0.1000001)"},
         {"bad/unknown", nullptr, nullptr, R"(engine.json: unknown key "first_levle")"},
         {"bad/seed", nullptr, nullptr, R"(engine.json: "seed" is not a whole number)"},
         {"bad/malformed", nullptr, nullptr, "bad/malformed/engine.json: malformed JSON: "},

@@ -4,11 +4,14 @@
 
 #include <json/value.h>
 
+#include <charconv>
 #include <cstddef>
 #include <exception>
+#include <iterator>
 #include <new>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 // How a reader refuses data: in the words of what was expected and what was found, and at the
 // whole path down to the value (`"Recipes"[0] / "Recipe" / "Elements"[0] / "type": ...`).
@@ -20,6 +23,16 @@ CORVANE_API const char* json_kind(const Json::Value& value);
 
 // Refuses a value of the wrong kind: "expected a number, found a string".
 [[noreturn]] CORVANE_API void refuse_kind(std::string_view expected, const Json::Value& found);
+
+// A number as refusals print it: the shortest text that reads back as the same number of its
+// type, so that a refused number never looks like one within the range given.
+template <class N>
+std::string number_text(N number)
+{
+    char text[64];
+    const auto [end, error] = std::to_chars(std::begin(text), std::end(text), number);
+    return error == std::errc() ? std::string(text, end) : std::string("?");
+}
 
 // A value read by keys must be an object (or null, which reads nothing).
 CORVANE_API void expect_object(const Json::Value& value);
