@@ -112,6 +112,22 @@ core::Archetype& find_archetype(const std::string& key, const std::string& label
     return static_cast<core::Archetype&>(*found);
 }
 
+// A mark left by resolve, or `label` where there is none.
+std::string source_or(const Json::Value& mark, const std::string& label)
+{
+    return mark.isString() ? mark.asString() : label;
+}
+
+// A member read without jsoncpp's refusal of a value that is no object.
+const Json::Value& member(const Json::Value& value, std::string_view key)
+{
+    static const Json::Value none;
+    if (!value.isObject())
+        return none;
+    const Json::Value* found = value.find(key.data(), key.data() + key.size());
+    return found ? *found : none;
+}
+
 // Marks each component entry of a description as given by the object at `label`.
 void mark_components(Json::Value& description, const std::string& label)
 {
@@ -262,25 +278,6 @@ bool check_plain(const Json::Value& description, const std::string& where, int d
         if (!check_plain(children[i], label + " / children[" + std::to_string(i) + "]", depth + 1, objects))
             return false;
     return true;
-}
-
-} // namespace
-
-namespace {
-
-// A mark left by resolve, or `label` where there is none.
-std::string source_or(const Json::Value& mark, const std::string& label)
-{
-    return mark.isString() ? mark.asString() : label;
-}
-
-const Json::Value& member(const Json::Value& value, std::string_view key)
-{
-    static const Json::Value none;
-    if (!value.isObject())
-        return none;
-    const Json::Value* found = value.find(key.data(), key.data() + key.size());
-    return found ? *found : none;
 }
 
 } // namespace
