@@ -26,21 +26,28 @@ void Archetype::load(const std::filesystem::path& file)
     ++archetype_loads;
 }
 
-const std::shared_ptr<const Json::Value>& Archetype::spawn_description()
+std::shared_ptr<const space::detail::ResolvedDescription> Archetype::spawn_resolved()
 {
     if (is_lazy_loaded())
         reload();
     // Resolved once: spawners make the same objects again and again.
     if (mSpawnLoads == archetype_loads)
-        return mSpawnDescription;
+        return mSpawnResolved;
     Json::Value description = mData;
     if (!description.isMember("name"))
         description["name"] = get_key();
     std::string where = resource::display_name(resource::manager::data_folder() / file());
-    mSpawnDescription = std::make_shared<const Json::Value>(
+    mSpawnResolved = std::make_shared<const space::detail::ResolvedDescription>(
         space::detail::resolve_description(description, where, get_key()));
+    mSpawnDescription = std::shared_ptr<const Json::Value>(mSpawnResolved, &mSpawnResolved->description);
     mSpawnSource = std::move(where);
     mSpawnLoads = archetype_loads;
+    return mSpawnResolved;
+}
+
+const std::shared_ptr<const Json::Value>& Archetype::spawn_description()
+{
+    spawn_resolved();
     return mSpawnDescription;
 }
 

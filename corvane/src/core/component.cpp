@@ -30,7 +30,7 @@ std::string Component::data_refusal(std::string_view key, std::string_view told)
     const GameObject& object = owner();
     const std::string label =
         object.source().empty() ? "object " + resource::quoted_text(object.name()) : object.source();
-    const std::string source = mDescription ? space::detail::component_source(*mDescription, key, label) : label;
+    const std::string& source = mOrigin ? mOrigin->place_of(key) : label;
     return space::detail::refusal_from(source, " / components " + resource::quoted_text(type().name()) + std::string(told),
                                        label);
 }

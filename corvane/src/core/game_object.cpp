@@ -5,6 +5,7 @@
 #include <corvane/property/traits.h>
 #include <corvane/space/space.h>
 
+#include "nesting.h"
 #include "object_registry.h"
 
 #include <algorithm>
@@ -32,6 +33,12 @@ GameObject::~GameObject()
     for (GameObject* child : mChildren)
         child->mParent = nullptr;
     detail::unregister_object(mSlot);
+}
+
+const std::string& GameObject::archetype() const
+{
+    static const std::string none;
+    return mArchetype ? *mArchetype : none;
 }
 
 math::Transform GameObject::world_transform() const
@@ -134,7 +141,7 @@ Component* GameObject::attach(std::unique_ptr<Component> component)
     return mComponents.back().get();
 }
 
-void GameObject::add_missing_requirements()
+void GameObject::add_missing_requirements(const Component** needing)
 {
     struct Search {
         const GameObject* object;
@@ -157,9 +164,12 @@ void GameObject::add_missing_requirements()
         }
         const rtti::Type& required = *search.missing;
         const rtti::Creator* creator = required.creator();
-        if (!creator || !required.is_derived_from(Component::TYPE))
+        if (!creator || !required.is_derived_from(Component::TYPE)) {
+            if (needing)
+                *needing = mComponents[i].get();
             throw std::runtime_error(std::string("required component \"") + required.name() + "\" of \"" +
                                      mComponents[i]->type().name() + "\" cannot be created");
+        }
         auto made = std::unique_ptr<Component>(static_cast<Component*>(creator->create().release()));
         made->mOwner = this;
         count_updates(*made);
@@ -210,11 +220,18 @@ void GameObject::initialize_components()
 
 void GameObject::initialize()
 {
+    // What it spawns as it starts is made inside it.
+    const detail::MakingScope making(*this);
+    start();
+}
+
+void GameObject::start()
+{
     mInitialized = true;
     initialize_components();
     const std::vector<GameObject*> children = mChildren;
     for (GameObject* child : children)
-        child->initialize();
+        child->start();
 }
 
 void GameObject::destroy()

@@ -1,12 +1,67 @@
 #include <corvane/event/dispatcher.h>
 #include <corvane/event/event_handler.h>
 
+#include <corvane/core/game_object.h>
+#include <corvane/resource/json_file.h>
+
+#include "../core/nesting.h"
 #include "../core/object_registry.h"
-#include "../space/spawn_nesting.h"
 
 #include <algorithm>
+#include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace event {
+
+namespace {
+
+// Deliveries inside deliveries, over all handlers: a handler that hands its event on (or
+// raises another) to an object whose handler hands one back nests a delivery deeper each
+// time, and data can pair two such objects (two sensors that carry each other). Far beyond any
+// real play, whose deepest deliveries are a few levels, and well within the stack.
+constexpr int MAX_DELIVERY_NESTING = 64;
+
+// A delivery under way, on the stack: the object it reached, and the delivery it is inside of.
+struct Delivering {
+    explicit Delivering(const core::GameObject* target)
+        : object(target ? target->self() : core::ObjectPtr()), outer(innermost)
+    {
+        innermost = this;
+        ++depth;
+    }
+    ~Delivering()
+    {
+        innermost = outer;
+        --depth;
+    }
+    Delivering(const Delivering&) = delete;
+    Delivering& operator=(const Delivering&) = delete;
+
+    const core::ObjectPtr object; // a handle: a handler may destroy what it reached
+    const Delivering* const outer;
+    static inline const Delivering* innermost = nullptr;
+    static inline int depth = 0;
+};
+
+[[noreturn]] void refuse_nested_delivery(const core::GameObject* target)
+{
+    std::vector<std::string> names;
+    for (const Delivering* scope = Delivering::innermost; scope; scope = scope->outer) {
+        const core::GameObject* object = scope->object.get();
+        names.push_back(object ? resource::quoted_text(object->name()) : "(gone)");
+    }
+    std::reverse(names.begin(), names.end());
+    names.push_back(target ? resource::quoted_text(target->name()) : "(no object)");
+    const std::string place = !target                   ? "an event handler"
+                              : target->source().empty() ? "object " + resource::quoted_text(target->name())
+                                                         : target->source();
+    throw std::runtime_error(place + ": events handed on inside events nest more than " +
+                             std::to_string(MAX_DELIVERY_NESTING) + " deep, through objects " +
+                             core::detail::chain_text(names));
+}
+
+} // namespace
 
 // Marks a delivery in progress; the outermost one frees what was removed meanwhile, unless
 // a handler destroyed the event handler. The scopes of nested deliveries form a list on the
@@ -95,9 +150,10 @@ void EventHandler::deliver(const Event& event, std::size_t index)
     // Read through the index: handlers may subscribe other types, which moves the entries.
     // Handlers appended during this delivery run from the next raise.
     const std::size_t count = mHandlers[index].list.size();
+    if (Delivering::depth >= MAX_DELIVERY_NESTING)
+        refuse_nested_delivery(mOwner);
+    const Delivering nesting(mOwner);
     DeliveryScope scope(*this);
-    // What a handler spawns may get this event too, and spawn again.
-    const space::detail::SpawnScope spawns;
     for (std::size_t i = 0; i < count; ++i) {
         HandlerFunction* function = i == 0 ? mHandlers[index].first : mHandlers[index].list[i].get();
         if (!function)

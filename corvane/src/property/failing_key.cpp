@@ -1,5 +1,6 @@
 #include "failing_key.h"
 
+#include <corvane/property/refusal.h>
 #include <corvane/property/serializable.h>
 #include <corvane/resource/json_file.h>
 #include <corvane/rtti/creator.h>
@@ -13,6 +14,10 @@ namespace property::detail {
 KeyFailure failure_at_key(const rtti::Type& type, const Json::Value& properties, const std::exception& error)
 {
     const std::string_view message = error.what();
+    // A property's reader names its key itself.
+    if (const auto* refusal = dynamic_cast<const KeyRefusal*>(&error);
+        refusal && properties.isObject() && properties.isMember(refusal->key()))
+        return {refusal->key(), " / " + std::string(message)};
     std::optional<std::string> first_failing;
     std::optional<std::string> same_failure;
     for (const std::string& key : properties.getMemberNames()) {

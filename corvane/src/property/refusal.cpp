@@ -51,7 +51,7 @@ void expect_object(const Json::Value& value)
 
 void refuse_at(std::string_view key, const std::exception& error)
 {
-    throw Json::LogicError(refusal_within(resource::quoted_text(key), error.what()));
+    throw KeyRefusal(refusal_within(resource::quoted_text(key), error.what()), key);
 }
 
 void refuse_at(std::size_t index, const std::exception& error)

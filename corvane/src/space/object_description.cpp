@@ -14,13 +14,7 @@ namespace space::detail {
 namespace {
 
 const char* const COMPONENT_KEYS[] = {"type", "properties"};
-
-// What a resolved description keeps of the places that gave its data, for messages: which
-// object gave the object and each component, which one changed each property since, and which
-// one gave each part of the transform. Data cannot hold these keys: checks refuse unknown ones.
-const char* const SOURCE = "given by"; // of an object, and of a component entry
-const char* const KEY_SOURCES = "keys given by";
-const char* const TRANSFORM_SOURCES = "transform given by";
+const char* const TRANSFORM_PARTS[] = {"position", "scale", "rotation"};
 
 // Objects inside objects, through children and archetypes; far beyond any real scene, and
 // well within the stack of the functions that walk the tree.
@@ -112,32 +106,32 @@ core::Archetype& find_archetype(const std::string& key, const std::string& label
     return static_cast<core::Archetype&>(*found);
 }
 
-// A mark left by resolve, or `label` where there is none.
-std::string source_or(const Json::Value& mark, const std::string& label)
+Place place_of(const std::string& label)
 {
-    return mark.isString() ? mark.asString() : label;
+    return std::make_shared<const std::string>(label);
 }
 
-// A member read without jsoncpp's refusal of a value that is no object.
-const Json::Value& member(const Json::Value& value, std::string_view key)
+// Gives each component entry of a description the origin `place`.
+void originate_components(const Json::Value& description, const Place& place, ObjectOrigin& origin)
 {
-    static const Json::Value none;
-    if (!value.isObject())
-        return none;
-    const Json::Value* found = value.find(key.data(), key.data() + key.size());
-    return found ? *found : none;
+    for (Json::ArrayIndex i = 0; i < description["components"].size(); ++i)
+        origin.components.push_back(std::make_shared<ComponentOrigin>(ComponentOrigin{place, {}}));
 }
 
-// Marks each component entry of a description as given by the object at `label`.
-void mark_components(Json::Value& description, const std::string& label)
+// Sets the place that gave `key`, over an earlier one.
+void give_key(ComponentOrigin& origin, const std::string& key, const Place& place)
 {
-    for (Json::Value& entry : description["components"])
-        entry[SOURCE] = label;
+    for (auto& [given, by] : origin.keys)
+        if (given == key) {
+            by = place;
+            return;
+        }
+    origin.keys.emplace_back(key, place);
 }
 
-// Merges an object's own keys, given by the object at `label`, into what its archetype
+// Merges an object's own keys, given by the object at `place`, into what its archetype
 // resolved to; its children are resolved and appended apart.
-void merge_into(Json::Value& merged, const Json::Value& description, const std::string& label)
+void merge_into(ResolvedDescription& merged, const Json::Value& description, const Place& place)
 {
     for (auto member = description.begin(); member != description.end(); ++member) {
         const std::string_view key = key_of(member);
@@ -145,14 +139,15 @@ void merge_into(Json::Value& merged, const Json::Value& description, const std::
         if (key == "archetype" || key == "children")
             continue;
         if (key == "transform") {
-            Json::Value& transform = merged["transform"];
-            Json::Value& sources = merged[TRANSFORM_SOURCES];
+            Json::Value& transform = merged.description["transform"];
             for (auto part = value.begin(); part != value.end(); ++part) {
                 transform[part.name()] = *part;
-                sources[part.name()] = label;
+                for (std::size_t i = 0; i < std::size(TRANSFORM_PARTS); ++i)
+                    if (key_of(part) == TRANSFORM_PARTS[i])
+                        merged.origin.transform[i] = place;
             }
         } else if (key == "components") {
-            Json::Value& components = merged["components"];
+            Json::Value& components = merged.description["components"];
             const Json::ArrayIndex inherited = components.size();
             std::vector<bool> taken(inherited, false);
             for (const Json::Value& entry : value) {
@@ -162,7 +157,8 @@ void merge_into(Json::Value& merged, const Json::Value& description, const std::
                     if (!taken[i] && components[i]["type"] == entry["type"])
                         match = i;
                 if (match == inherited) {
-                    components.append(entry)[SOURCE] = label;
+                    components.append(entry);
+                    merged.origin.components.push_back(std::make_shared<ComponentOrigin>(ComponentOrigin{place, {}}));
                     continue;
                 }
                 taken[match] = true;
@@ -170,14 +166,13 @@ void merge_into(Json::Value& merged, const Json::Value& description, const std::
                 if (properties.empty())
                     continue;
                 Json::Value& merged_properties = components[match]["properties"];
-                Json::Value& sources = components[match][KEY_SOURCES];
                 for (auto property = properties.begin(); property != properties.end(); ++property) {
                     merged_properties[property.name()] = *property;
-                    sources[property.name()] = label;
+                    give_key(*merged.origin.components[match], property.name(), place);
                 }
             }
         } else {
-            merged[std::string(key)] = value;
+            merged.description[std::string(key)] = value;
         }
     }
 }
@@ -203,9 +198,19 @@ struct Resolution {
     std::size_t objects = 0;
 };
 
-Json::Value resolve(const Json::Value& description, const std::string& where, Resolution& resolution, int depth)
+// How messages name a description at `where`; the root of an archetype's file (`own_key`) goes
+// by its key when the file gives it no name.
+std::string description_label(const std::string& where, const Json::Value& description, const std::string* own_key)
 {
-    const std::string label = object_label(where, description);
+    if (own_key && !(description.isObject() && description["name"].isString()))
+        return where + " " + resource::quoted_text(*own_key);
+    return object_label(where, description);
+}
+
+ResolvedDescription resolve(const Json::Value& description, const std::string& where, const std::string* own_key,
+                            Resolution& resolution, int depth)
+{
+    const std::string label = description_label(where, description, own_key);
     if (depth > MAX_NESTING)
         fail(label, "objects nest more than " + std::to_string(MAX_NESTING) + " deep");
     check_description(description, label);
@@ -213,14 +218,18 @@ Json::Value resolve(const Json::Value& description, const std::string& where, Re
 
     // Children resolve here, inside the archetypes that hold them, so that an archetype holding
     // itself through "children" is caught like one naming itself through "archetype".
-    const auto resolve_own_children = [&](Json::Value& resolved, const std::string& parent_label) {
+    const auto resolve_own_children = [&](ResolvedDescription& resolved, const std::string& parent_label) {
         const Json::Value& children = description["children"];
         if (children.isNull())
             return;
-        Json::Value& list = resolved["children"];
-        for (Json::ArrayIndex i = 0; i < children.size(); ++i)
-            list.append(
-                resolve(children[i], parent_label + " / children[" + std::to_string(i) + "]", resolution, depth + 1));
+        Json::Value& list = resolved.description["children"];
+        for (Json::ArrayIndex i = 0; i < children.size(); ++i) {
+            ResolvedDescription child = resolve(children[i], parent_label + " / children[" + std::to_string(i) + "]",
+                                                nullptr, resolution, depth + 1);
+            child.origin.index = i;
+            list.append(std::move(child.description));
+            resolved.origin.children.push_back(std::move(child.origin));
+        }
     };
 
     const Json::Value& archetype_key = description["archetype"];
@@ -228,16 +237,16 @@ Json::Value resolve(const Json::Value& description, const std::string& where, Re
         // Every object ends its chain of archetypes here, once.
         if (++resolution.objects > MAX_OBJECTS)
             fail_too_many(label, chain);
-        Json::Value own(Json::objectValue);
+        ResolvedDescription own{Json::Value(Json::objectValue), {}};
         for (auto member = description.begin(); member != description.end(); ++member) {
             const std::string_view key = key_of(member);
             if (key != "children" && key != "archetype")
-                own[std::string(key)] = *member;
+                own.description[std::string(key)] = *member;
         }
         if (!description["children"].isNull())
-            own["children"] = Json::Value(Json::arrayValue);
-        own[SOURCE] = label;
-        mark_components(own, label);
+            own.description["children"] = Json::Value(Json::arrayValue);
+        own.origin.given_by = place_of(label);
+        originate_components(description, own.origin.given_by, own.origin);
         resolve_own_children(own, label);
         return own;
     }
@@ -249,14 +258,16 @@ Json::Value resolve(const Json::Value& description, const std::string& where, Re
     chain.push_back(key);
     const std::string archetype_where =
         resource::display_name(resource::manager::data_folder() / archetype.file());
-    Json::Value merged = resolve(archetype.data(), archetype_where, resolution, depth + 1);
+    ResolvedDescription merged = resolve(archetype.data(), archetype_where, &archetype.get_key(), resolution, depth + 1);
     chain.pop_back();
     // Spawned objects are found by their archetype's key when nothing names them.
-    if (!description.isMember("name") && !merged.isMember("name"))
-        merged["name"] = key;
+    if (!description.isMember("name") && !merged.description.isMember("name"))
+        merged.description["name"] = key;
+    merged.origin.archetype = std::make_shared<const std::string>(key);
     // Its own values, and its children, are named as the object they build is.
-    const std::string built_label = object_label(where, description.isMember("name") ? description : merged);
-    merge_into(merged, description, built_label);
+    const std::string built_label =
+        own_key ? label : object_label(where, description.isMember("name") ? description : merged.description);
+    merge_into(merged, description, place_of(built_label));
     resolve_own_children(merged, built_label);
     return merged;
 }
@@ -282,16 +293,20 @@ bool check_plain(const Json::Value& description, const std::string& where, int d
 
 } // namespace
 
-std::string component_source(const Json::Value& entry, std::string_view key, const std::string& label)
+const std::string& ComponentOrigin::place_of(std::string_view key) const
 {
-    const Json::Value& changed = member(member(entry, KEY_SOURCES), key);
-    return source_or(key.empty() || changed.isNull() ? member(entry, SOURCE) : changed, label);
+    for (const auto& [given, by] : keys)
+        if (given == key)
+            return *by;
+    return *given_by;
 }
 
-std::string transform_source(const Json::Value& description, std::string_view part, const std::string& label)
+const std::string& ObjectOrigin::place_of_transform(std::string_view part) const
 {
-    const Json::Value& changed = member(member(description, TRANSFORM_SOURCES), part);
-    return source_or(changed.isNull() ? member(description, SOURCE) : changed, label);
+    for (std::size_t i = 0; i < std::size(TRANSFORM_PARTS); ++i)
+        if (part == TRANSFORM_PARTS[i] && transform[i])
+            return *transform[i];
+    return *given_by;
 }
 
 std::string refusal_from(const std::string& source, std::string_view told, const std::string& label)
@@ -315,12 +330,16 @@ std::string object_label(const std::string& where, const Json::Value& descriptio
     return where;
 }
 
-Json::Value resolve_description(const Json::Value& description, const std::string& where, const std::string& archetype)
+ResolvedDescription resolve_description(const Json::Value& description, const std::string& where,
+                                        const std::string& archetype)
 {
     Resolution resolution;
-    if (!archetype.empty())
-        resolution.chain.push_back(archetype);
-    return resolve(description, where, resolution, 0);
+    if (archetype.empty())
+        return resolve(description, where, nullptr, resolution, 0);
+    resolution.chain.push_back(archetype);
+    ResolvedDescription resolved = resolve(description, where, &archetype, resolution, 0);
+    resolved.origin.archetype = std::make_shared<const std::string>(archetype);
+    return resolved;
 }
 
 } // namespace space::detail

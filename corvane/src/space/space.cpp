@@ -14,15 +14,18 @@
 #include <corvane/space/game.h>
 #include <corvane/utils/clamped_cast.h>
 
+#include "../core/nesting.h"
 #include "../core/object_registry.h"
 #include "../property/failing_key.h"
 #include "object_description.h"
-#include "spawn_nesting.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <exception>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
 #include <stdexcept>
 
 namespace space {
@@ -34,6 +37,11 @@ namespace {
 
 // Destruction handlers and shutdowns may destroy more objects; this bounds the rounds.
 constexpr int MAX_DESTRUCTION_ROUNDS = 64;
+// Objects alive in one space at once. The busiest arena holds a few hundred and the scaling
+// benchmark runs ten thousand; data that makes objects multiply over frames (a bomb that
+// carries the rain that drops it) reaches this bound while a frame still takes well under a
+// second, and is refused instead of stalling the game until memory runs out.
+constexpr std::size_t MAX_OBJECTS = 20000;
 
 std::string file_name(const resource::IResource& resource)
 {
@@ -84,93 +92,131 @@ Space::~Space()
 
 core::GameObject& Space::add_object(std::string name)
 {
+    if (mObjects.size() >= MAX_OBJECTS)
+        refuse_multiplied();
     mObjects.push_back(std::make_unique<core::GameObject>(*this, std::move(name)));
     return *mObjects.back();
 }
 
-core::GameObject& Space::build_object(const Json::Value& description, const std::string& where,
-                                      core::GameObject* parent, const std::shared_ptr<const Json::Value>& tree)
+void Space::refuse_multiplied() const
 {
-    const std::string label = detail::object_label(where, description);
+    // The kind with the most objects is the one that multiplied: its archetype, else its name.
+    std::unordered_map<std::string_view, std::size_t> counts;
+    const core::GameObject* most = nullptr;
+    std::size_t most_count = 0;
+    for (const auto& object : mObjects) {
+        const std::string& kind = object->archetype().empty() ? object->name() : object->archetype();
+        if (const std::size_t count = ++counts[kind]; count > most_count) {
+            most_count = count;
+            most = object.get();
+        }
+    }
+    const std::string what = most->archetype().empty() ? "objects named " + resource::quoted_text(most->name())
+                                                       : "archetype " + resource::quoted_text(most->archetype());
+    const std::string place =
+        most->source().empty() ? "object " + resource::quoted_text(most->name()) : most->source();
+    throw std::runtime_error(place + ": " + what + " multiplied to " + std::to_string(most_count) + " of the " +
+                             std::to_string(MAX_OBJECTS) + " objects that space " + resource::quoted_text(mName) +
+                             " holds at most");
+}
+
+core::GameObject& Space::build_object(const Json::Value& description, const detail::ObjectOrigin* origin,
+                                      const std::string& label, core::GameObject* parent)
+{
     core::GameObject& object = add_object(description["name"].asString());
+    // Building runs its components' readers: what they spawn is made inside it.
+    std::optional<core::detail::MakingScope> making;
+    if (!parent)
+        making.emplace(object);
     // Kept for the messages of components that refuse their data only as they start.
     object.set_source(label);
-    if (tree)
-        object.keep_description(std::shared_ptr<const Json::Value>(tree, &description));
+    if (origin)
+        object.set_archetype(origin->archetype);
     object.set_tag(description["tag"].asInt());
     try {
         property::PropertyTraits<math::Transform>::from_json(description["transform"], object.transform());
     } catch (const std::exception& error) {
-        // The reader names the part first.
-        const std::string_view message = error.what();
-        std::string_view part;
-        for (const std::string_view known : {"position", "scale", "rotation"})
-            if (message.starts_with(resource::quoted_text(known)))
-                part = known;
-        const std::string source = detail::transform_source(description, part, label);
-        throw std::runtime_error(detail::refusal_from(
-            source, property::detail::refusal_within(" / transform", error.what()), label));
+        const auto* refusal = dynamic_cast<const property::detail::KeyRefusal*>(&error);
+        const std::string& source = origin ? origin->place_of_transform(refusal ? refusal->key() : "") : label;
+        throw std::runtime_error(
+            detail::refusal_from(source, property::detail::refusal_within(" / transform", error.what()), label));
     }
     if (parent)
         object.parent_to(parent);
 
-    for (const Json::Value& entry : description["components"]) {
+    const Json::Value& entries = description["components"];
+    for (Json::ArrayIndex i = 0; i < entries.size(); ++i) {
+        const Json::Value& entry = entries[i];
+        const std::shared_ptr<detail::ComponentOrigin>* entry_origin = origin ? &origin->components[i] : nullptr;
+        const std::string& source = entry_origin ? *(*entry_origin)->given_by : label;
         const std::string type_name = entry["type"].asString();
         const rtti::Type* type = rtti::Type::find(type_name);
+        std::string refused;
         if (!type)
-            throw std::runtime_error(label + ": unknown component type " + resource::quoted_text(type_name));
-        if (!type->is_derived_from(core::Component::TYPE))
-            throw std::runtime_error(label + ": " + resource::quoted_text(type_name) + " is not a component type");
-        if (!type->creator())
-            throw std::runtime_error(label + ": component type " + resource::quoted_text(type_name) + " cannot be created from data");
+            refused = "unknown component type " + resource::quoted_text(type_name);
+        else if (!type->is_derived_from(core::Component::TYPE))
+            refused = resource::quoted_text(type_name) + " is not a component type";
+        else if (!type->creator())
+            refused = "component type " + resource::quoted_text(type_name) + " cannot be created from data";
+        if (!refused.empty())
+            throw std::runtime_error(detail::refusal_from(source, ": " + refused, label));
         std::unique_ptr<core::Component> component(static_cast<core::Component*>(type->creator()->create().release()));
-        if (tree)
-            component->set_description(&entry);
+        if (entry_origin)
+            component->set_origin(*entry_origin);
         const Json::Value& properties = entry["properties"];
         try {
             component->from_json(properties);
         } catch (const std::exception& error) {
             const property::detail::KeyFailure failure = property::detail::failure_at_key(*type, properties, error);
-            throw std::runtime_error(detail::refusal_from(detail::component_source(entry, failure.key, label),
-                                                          " / components " + resource::quoted_text(type_name) +
-                                                              failure.told,
-                                                          label));
+            throw std::runtime_error(
+                detail::refusal_from(entry_origin ? (*entry_origin)->place_of(failure.key) : label,
+                                     " / components " + resource::quoted_text(type_name) + failure.told, label));
         }
         object.attach(std::move(component));
     }
+    const core::Component* needing = nullptr;
     try {
-        object.add_missing_requirements();
+        object.add_missing_requirements(&needing);
     } catch (const std::runtime_error& error) {
-        throw std::runtime_error(label + ": " + error.what());
+        // Named where the component that needs it was given.
+        const detail::ComponentOrigin* needing_origin = needing ? needing->origin() : nullptr;
+        throw std::runtime_error(
+            detail::refusal_from(needing_origin ? *needing_origin->given_by : label, std::string(": ") + error.what(), label));
     }
 
-    // Resolved with their parent.
+    // Resolved with their parent; each is named by its place among the children of the file
+    // that holds it, which for a level's child beside an archetype's is not its place here.
     const Json::Value& children = description["children"];
-    for (Json::ArrayIndex i = 0; i < children.size(); ++i)
-        build_object(children[i], label + " / children[" + std::to_string(i) + "]", &object, tree);
+    for (Json::ArrayIndex i = 0; i < children.size(); ++i) {
+        const detail::ObjectOrigin* child_origin = origin ? &origin->children[i] : nullptr;
+        const std::string where = label + " / children[" + std::to_string(child_origin ? child_origin->index : i) + "]";
+        build_object(children[i], child_origin, detail::object_label(where, children[i]), &object);
+    }
     return object;
 }
 
 core::GameObject& Space::add_object_from_json(const Json::Value& description, std::string_view source)
 {
     const std::string where(source);
-    // A description without archetypes holds all of its values itself: nothing to keep.
+    // A description without archetypes holds all of its values itself: nothing to record.
     if (detail::check_plain_description(description, where))
-        return build_resolved(description, where, nullptr);
-    const auto resolved = std::make_shared<const Json::Value>(detail::resolve_description(description, where));
-    return build_resolved(*resolved, where, resolved);
+        return build_resolved(description, nullptr, where);
+    // Only what later refusals need outlives the build: the records its components keep.
+    const detail::ResolvedDescription resolved = detail::resolve_description(description, where);
+    return build_resolved(resolved.description, &resolved.origin, where);
 }
 
-core::GameObject& Space::build_resolved(const Json::Value& resolved, const std::string& where,
-                                        const std::shared_ptr<const Json::Value>& tree)
+core::GameObject& Space::build_resolved(const Json::Value& resolved, const detail::ObjectOrigin* origin,
+                                        const std::string& where)
 {
     const std::size_t first_new = mObjects.size();
     try {
-        return build_object(resolved, where, nullptr, tree);
+        return build_object(resolved, origin, detail::object_label(where, resolved), nullptr);
     } catch (...) {
-        // A half-built object (never initialised) leaves with the end of the frame.
-        if (mObjects.size() > first_new)
-            mObjects[first_new]->destroy();
+        // A half-built object (never initialised) leaves with the end of the frame, with a child
+        // refused before it joined its parent.
+        for (std::size_t i = first_new; i < mObjects.size(); ++i)
+            mObjects[i]->destroy();
         throw;
     }
 }
@@ -180,12 +226,10 @@ core::ObjectPtr Space::spawn(resource::Interface<core::Archetype> archetype, con
 {
     if (!archetype)
         return {};
-    detail::SpawnScope::note_spawn(*archetype);
-    // What the new object does as it starts nests within this spawn.
-    const detail::SpawnScope scope;
+    core::detail::MakingScope::note_spawn(*archetype);
     // A copy: loads while building may make the archetype resolve anew.
-    const std::shared_ptr<const Json::Value> resolved = archetype->spawn_description();
-    core::GameObject& object = build_resolved(*resolved, archetype->spawn_source(), resolved);
+    const std::shared_ptr<const detail::ResolvedDescription> resolved = archetype->spawn_resolved();
+    core::GameObject& object = build_resolved(resolved->description, &resolved->origin, archetype->spawn_source());
     if (position)
         object.transform().position = *position;
     if (initialize)

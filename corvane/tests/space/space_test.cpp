@@ -37,6 +37,30 @@ public:
 };
 RTTI_DEFINE_TYPE(Spawner, core::Component);
 
+// Refuses a negative "Value" only as it starts.
+class Picky : public test::Recorder {
+public:
+    RTTI_DECLARE_TYPE(Picky)
+    void initialize() override
+    {
+        if (mValue < 0)
+            throw std::runtime_error(data_refusal("Value", " / \"Value\": is negative"));
+    }
+};
+RTTI_DEFINE_TYPE(Picky, test::Recorder);
+
+// Spawns one of its own kind every frame: the objects double each frame.
+class Rabbit : public core::Component {
+public:
+    RTTI_DECLARE_TYPE(Rabbit)
+    void update() override
+    {
+        space().add_object_from_archetype(resource::Interface<core::Archetype>(
+            static_cast<core::Archetype*>(resource::manager::detail::lookup(core::Archetype::TYPE, "Rabbit"))));
+    }
+};
+RTTI_DEFINE_TYPE(Rabbit, core::Component);
+
 Json::Value parse(const std::string& text)
 {
     Json::Value value;
@@ -182,6 +206,25 @@ TEST_F(SpaceTest, AnObjectMayHoldAChildOfItsOwnArchetype)
     EXPECT_EQ(object.children()[1]->children().size(), 1u);
 }
 
+// Objects that multiply over frames, each spawn in a frame of its own, stop at the bound on the
+// objects of a space, named by the archetype that multiplied.
+TEST_F(SpaceTest, ASpaceHoldsAtMostTwentyThousandObjects)
+{
+    space.add_object("Ground").initialize();
+    space.add_object_from_archetype(archetype("Rabbit"));
+    std::string error = "no error";
+    for (int frame = 0; frame < 16 && error == "no error"; ++frame) {
+        try {
+            game.run_frame();
+        } catch (const std::runtime_error& refused) {
+            error = refused.what();
+        }
+    }
+    EXPECT_EQ(error, R"(archetypes/rabbit.json "Rabbit": archetype "Rabbit" multiplied to 19999 of the 20000 )"
+                     R"(objects that space "Main" holds at most)");
+    EXPECT_EQ(space.objects().size(), 20000u);
+}
+
 TEST_F(SpaceTest, ObjectsNestedTooDeepAreRefused)
 {
     Json::Value description(Json::objectValue);
@@ -206,7 +249,7 @@ TEST_F(SpaceTest, ObjectsNestedTooDeepAreRefused)
 TEST_F(SpaceTest, TreesOfMoreThanTenThousandObjectsAreRefused)
 {
     const std::string fanned =
-        "archetypes/fan2.json: one tree holds more than 10000 objects, through archetypes Fan1 -> Fan2";
+        "archetypes/fan2.json \"Fan2\": one tree holds more than 10000 objects, through archetypes Fan1 -> Fan2";
     const auto error_of = [](const auto& make) -> std::string {
         try {
             make();
@@ -275,6 +318,16 @@ TEST_F(SpaceTest, BadDataNamesTheFileAndTheKey)
         {R"({"archetype": "Adrift"})",
          R"(archetypes/adrift.json "Adrift" / transform / "position"[1]: number 1e+39 is out of range )"
          R"(-3.4028235e+38 to 3.4028235e+38 (placed by levels/X.json: objects[2] "Adrift"))"},
+        // A component type an archetype gives, and a requirement of one, is named there too.
+        {R"({"archetype": "Typo"})",
+         R"(archetypes/typo.json "Typo": unknown component type "Recordr" (placed by levels/X.json: objects[2] "Typo"))"},
+        {R"({"archetype": "Strict"})",
+         R"(archetypes/strict.json "Strict": required component "Uncreatable" of "NeedsUncreatable" cannot be )"
+         R"(created (placed by levels/X.json: objects[2] "Strict"))"},
+        // A level's child beside an archetype's is named by its place in the level.
+        {R"({"archetype": "Walker", "children": [{"name": "tail", "transform": {"position": [0, 0, "x"]}}]})",
+         R"(levels/X.json: objects[2] "Walker" / children[0] "tail" / transform / "position"[2]: )"
+         R"(expected a number, found a string)"},
         {R"({"archetype": "Walker", "transform": {"position": "here"}})",
          R"(levels/X.json: objects[2] "Walker" / transform / "position": expected an array of 3 numbers, found a string)"},
         {R"({"name": "Bomb", "tag": "two"})", R"(levels/X.json: objects[2] "Bomb": "tag" is not an integer)"},
@@ -287,7 +340,7 @@ TEST_F(SpaceTest, BadDataNamesTheFileAndTheKey)
         {R"({"archetype": "Nope"})", R"(levels/X.json: objects[2]: unknown archetype "Nope")"},
         {R"({"archetype": "Gone"})", R"(levels/X.json: objects[2]: archetype "Gone": file archetypes/gone.json not found)"},
         {R"({"archetype": "Broken"})", R"(archetypes/broken.json: malformed JSON: ...)"},
-        {R"({"archetype": "Loop"})", R"(archetypes/loop.json: archetype "Loop" includes itself: Loop -> Loop)"},
+        {R"({"archetype": "Loop"})", R"(archetypes/loop.json "Loop": archetype "Loop" includes itself: Loop -> Loop)"},
         {R"({"archetype": "Rec"})",
          R"(archetypes/rec.json "Rec" / children[0]: archetype "Rec" includes itself: Rec -> Rec)"},
         {R"({"name": "Court", "children": [{"archetype": "Pong"}]})",
@@ -312,6 +365,81 @@ TEST_F(SpaceTest, BadDataNamesTheFileAndTheKey)
         // A half-built object never runs and leaves with the frame.
         for (std::size_t i = before; i < space.objects().size(); ++i)
             EXPECT_TRUE(space.objects()[i]->is_destroying());
+        space.flush_destroyed();
+    }
+}
+
+// An archetype is named by what its file holds, or by its key, whether a level places it or it
+// is spawned; the level object that placed it follows.
+TEST_F(SpaceTest, AnArchetypeIsNamedAlikePlacedAndSpawned)
+{
+    struct Case {
+        const char* key;
+        const char* message; // spawned; placed, it is followed by the level object
+        const char* placed_as;
+    };
+    const Case cases[] = {
+        // Inherits Walker, which names it "Walker"; its own file gives no name.
+        {"Jogger", R"(archetypes/jogger.json "Jogger" / components "Recorder" / "Speed": expected a number, found a string)",
+         "Walker"},
+        {"Typo", R"(archetypes/typo.json "Typo": unknown component type "Recordr")", "Typo"},
+        {"Strict",
+         R"(archetypes/strict.json "Strict": required component "Uncreatable" of "NeedsUncreatable" cannot be created)",
+         "Strict"},
+    };
+    const auto error_of = [](const auto& make) -> std::string {
+        try {
+            make();
+        } catch (const std::runtime_error& error) {
+            return error.what();
+        }
+        return "no error";
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        Json::Value placed(Json::objectValue);
+        placed["archetype"] = c.key;
+        EXPECT_EQ(error_of([&] { space.add_object_from_json(placed, "levels/X.json: objects[2]"); }),
+                  std::string(c.message) + " (placed by levels/X.json: objects[2] \"" + c.placed_as + "\")");
+        EXPECT_EQ(error_of([&] { space.add_object_from_archetype(archetype(c.key)); }), c.message);
+        space.flush_destroyed();
+    }
+}
+
+// A component that refuses its data as it starts names the file that gave the key from what
+// its object kept of the data, which no longer holds the description it was built from.
+TEST_F(SpaceTest, RefusalsAsComponentsStartNameTheFileThatGaveTheKey)
+{
+    const std::string told = R"( / components "Picky" / "Value": is negative)";
+    struct Case {
+        const char* description; // placed by the level; null: spawned
+        std::string message;
+    };
+    const Case cases[] = {
+        {R"({"archetype": "Fussy"})",
+         R"(archetypes/fussy.json "Fussy")" + told + R"( (placed by levels/X.json: objects[2] "Fussy"))"},
+        {R"({"archetype": "Fussy", "components": [{"type": "Picky", "properties": {"Label": "x"}}]})",
+         R"(archetypes/fussy.json "Fussy")" + told + R"( (placed by levels/X.json: objects[2] "Fussy"))"},
+        {R"({"archetype": "Fussy", "components": [{"type": "Picky", "properties": {"Value": -2}}]})",
+         R"(levels/X.json: objects[2] "Fussy")" + told},
+        {R"({"name": "Plain", "components": [{"type": "Picky", "properties": {"Value": -2}}]})",
+         R"(levels/X.json: objects[2] "Plain")" + told},
+        {nullptr, R"(archetypes/fussy.json "Fussy")" + told},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.description ? c.description : "spawned");
+        core::GameObject& object =
+            c.description ? space.add_object_from_json(parse(c.description), "levels/X.json: objects[2]")
+                          : *space.add_uninitialized_object_from_archetype(archetype("Fussy"));
+        // Any archetype read anew drops what spawning had resolved.
+        archetype("Walker")->reload();
+        try {
+            object.initialize();
+            ADD_FAILURE() << "expected an error";
+        } catch (const std::runtime_error& error) {
+            EXPECT_EQ(error.what(), c.message);
+        }
+        object.destroy();
         space.flush_destroyed();
     }
 }

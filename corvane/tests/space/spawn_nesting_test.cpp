@@ -39,6 +39,35 @@ public:
 };
 RTTI_DEFINE_TYPE(SelfStarter, core::Component);
 
+// Spawns one of its own kind unstarted and starts it by hand (as a crafting table starts its
+// recipe icons); on a level's "Table", after an unrelated object.
+class LateStarter : public core::Component {
+public:
+    RTTI_DECLARE_TYPE(LateStarter)
+    void initialize() override
+    {
+        if (owner().name() == "Table")
+            space().add_object_from_archetype(fixture_archetype("Walker"));
+        if (const core::ObjectPtr late = space().add_uninitialized_object_from_archetype(fixture_archetype("LateStarter")))
+            late->initialize();
+    }
+};
+RTTI_DEFINE_TYPE(LateStarter, core::Component);
+
+// Hands a nudge to the object its partner names: two that name each other hand it back and
+// forth without a spawn.
+class Echo : public core::Component {
+public:
+    RTTI_DECLARE_TYPE(Echo)
+    void initialize() override { owner().event_handler().register_handler(&Echo::on_nudge, this); }
+    void on_nudge(const Nudge& nudge)
+    {
+        if (const core::ObjectPtr partner = space().find_object(owner().name() == "ping" ? "pong" : "ping"))
+            partner->event_handler().handle(nudge);
+    }
+};
+RTTI_DEFINE_TYPE(Echo, core::Component);
+
 // Spawns many objects one after the other on a nudge, and nudges a few levels of litters.
 class Litter : public core::Component {
 public:
@@ -57,12 +86,13 @@ RTTI_DEFINE_TYPE(Litter, core::Component);
 
 using SpawnNestingTest = test::SpaceTest;
 
-std::string chain_of(const char* key, int length)
+// A level's object description: a name and one component.
+Json::Value described(const char* name, const char* component)
 {
-    std::string chain = key;
-    for (int i = 1; i < length; ++i)
-        chain += std::string(" -> ") + key;
-    return chain;
+    Json::Value description(Json::objectValue);
+    description["name"] = name;
+    description["components"][0]["type"] = component;
+    return description;
 }
 
 std::string error_of(const std::function<void()>& run)
@@ -75,19 +105,37 @@ std::string error_of(const std::function<void()>& run)
     return "no error";
 }
 
-TEST_F(SpawnNestingTest, SpawnsInsideSpawnsAreRefusedPastTheBoundWithTheChainThatLedThere)
+TEST_F(SpawnNestingTest, SpawnsInsideStartsAreRefusedPastTheBoundWithTheObjectsThatLedThere)
 {
     const std::string bound = "spawns inside spawns nest more than 64 deep, through archetypes ";
+    // One that spawns its own kind as it starts; the first spawn is made outside any other.
+    const auto self_start = [&] { space.add_object_from_archetype(fixture_archetype("SelfStarter")); };
+    EXPECT_EQ(error_of(self_start), "archetypes/self_starter.json: " + bound + "SelfStarter (65 times)");
+    EXPECT_LE(space.objects().size(), 65u);
+    // The refused run left nothing behind: the next one goes exactly as deep.
+    EXPECT_EQ(error_of(self_start), "archetypes/self_starter.json: " + bound + "SelfStarter (65 times)");
+
+    // Built unstarted and started by hand, under a level object that spawned something else
+    // first: the chain holds the objects in the making, the level object first, and only them.
+    core::GameObject& table = space.add_object_from_json(described("Table", "LateStarter"), "levels/X.json: objects[0]");
+    EXPECT_EQ(error_of([&] { table.initialize(); }),
+              "archetypes/late_starter.json: " + bound + "\"Table\" -> LateStarter (64 times)");
+}
+
+TEST_F(SpawnNestingTest, EventsHandedOnInsideEventsAreRefusedPastTheBound)
+{
+    const std::string bound = "events handed on inside events nest more than 64 deep, through objects ";
+    // A handler that spawns its own kind and hands its event on to it.
     const core::ObjectPtr first = space.add_object_from_archetype(fixture_archetype("Breeder"));
     const auto nudge_first = [&] { first->event_handler().handle(Nudge{}); };
-    EXPECT_EQ(error_of(nudge_first), "archetypes/breeder.json: " + bound + chain_of("Breeder", 65));
-    EXPECT_LE(space.objects().size(), 66u);
-    // The refused run left nothing behind: the next one goes exactly as deep.
-    EXPECT_EQ(error_of(nudge_first), "archetypes/breeder.json: " + bound + chain_of("Breeder", 65));
+    EXPECT_EQ(error_of(nudge_first), "archetypes/breeder.json \"Breeder\": " + bound + "\"Breeder\" (65 times)");
+    EXPECT_EQ(error_of(nudge_first), "archetypes/breeder.json \"Breeder\": " + bound + "\"Breeder\" (65 times)");
 
-    // One that spawns its own kind as it starts; the first spawn is made outside any other.
-    EXPECT_EQ(error_of([&] { space.add_object_from_archetype(fixture_archetype("SelfStarter")); }),
-              "archetypes/self_starter.json: " + bound + chain_of("SelfStarter", 65));
+    // Two objects that hand it to each other, without a spawn.
+    for (const char* name : {"ping", "pong"})
+        space.add_object_from_json(described(name, "Echo"), "levels/X.json: objects[1]").initialize();
+    EXPECT_EQ(error_of([&] { space.find_object("ping")->event_handler().handle(Nudge{}); }),
+              "levels/X.json: objects[1] \"ping\": " + bound + "[\"ping\" -> \"pong\"] (32 times) -> \"ping\"");
 }
 
 TEST_F(SpawnNestingTest, SpawnsOneAfterTheOtherAndShallowNestingPlayOn)

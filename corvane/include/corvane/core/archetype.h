@@ -8,6 +8,10 @@
 #include <memory>
 #include <string>
 
+namespace space::detail {
+struct ResolvedDescription;
+}
+
 namespace core {
 
 // A stored object description (name, tag, transform, components, children) to spawn copies of.
@@ -21,9 +25,10 @@ public:
 
     // The description that spawning builds, its "archetype" chains resolved (loading the
     // archetype first when it is lazy). Kept from the first call until any archetype is loaded
-    // anew (this one may hold it), and shared with the objects built from it, whose messages
-    // read it. Throws std::runtime_error naming the file and key on bad data.
+    // anew (this one may hold it). Throws std::runtime_error naming the file and key on bad data.
     const std::shared_ptr<const Json::Value>& spawn_description();
+    // The same, with where each of its values came from, for the objects spawned from it.
+    std::shared_ptr<const space::detail::ResolvedDescription> spawn_resolved();
     // The file name that messages of spawned objects give.
     const std::string& spawn_source() const { return mSpawnSource; }
 
@@ -36,7 +41,8 @@ protected:
 
 private:
     Json::Value mData;
-    std::shared_ptr<const Json::Value> mSpawnDescription;
+    std::shared_ptr<const space::detail::ResolvedDescription> mSpawnResolved;
+    std::shared_ptr<const Json::Value> mSpawnDescription; // the description of mSpawnResolved
     std::string mSpawnSource;
     std::uint64_t mSpawnLoads = 0; // archetype loads when it was kept; 0: nothing kept
 };

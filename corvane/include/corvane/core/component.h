@@ -4,12 +4,16 @@
 #include <corvane/property/serializable.h>
 #include <corvane/rtti/type.h>
 
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace space {
 class Space;
 class Game;
+namespace detail {
+struct ComponentOrigin;
+}
 } // namespace space
 
 namespace core {
@@ -51,13 +55,16 @@ public:
     // component, then `told` (" / \"Key\": ..."); and the object it was placed as, where that
     // is another.
     std::string data_refusal(std::string_view key, std::string_view told) const;
-    // Its entry in the description data built its object from; the object keeps it alive.
-    void set_description(const Json::Value* entry) { mDescription = entry; }
+    // Where data gave the entry it was built from, and each of its properties.
+    void set_origin(std::shared_ptr<const space::detail::ComponentOrigin> origin) { mOrigin = std::move(origin); }
+    const space::detail::ComponentOrigin* origin() const { return mOrigin.get(); }
 
 private:
     friend class GameObject;
     GameObject* mOwner = nullptr;
-    const Json::Value* mDescription = nullptr; // null for a component made by code
+    // Null for a component made by code, or built from data that names no archetype (all of
+    // its values are its object's own).
+    std::shared_ptr<const space::detail::ComponentOrigin> mOrigin;
     bool mEnabled = true;
     bool mInitialized = false;
     bool mSkipsUpdate = false;

@@ -38,8 +38,9 @@ public:
     // ("levels/Meadow.json: objects[3] \"Table\""); empty for an object made by code.
     const std::string& source() const { return mSource; }
     void set_source(std::string source) { mSource = std::move(source); }
-    // The description data built the object from, which its components' messages read.
-    void keep_description(std::shared_ptr<const Json::Value> description) { mDescription = std::move(description); }
+    // The key of the archetype it was placed or spawned as; empty for none.
+    const std::string& archetype() const;
+    void set_archetype(std::shared_ptr<const std::string> key) { mArchetype = std::move(key); }
 
     // Local transform, relative to the parent.
     math::Transform& transform() { return mTransform; }
@@ -125,12 +126,16 @@ private:
     friend class ObjectPtr;
     friend class Component;
     // Inserts each missing required component right before the first component needing it.
-    void add_missing_requirements();
+    // Throws std::runtime_error when one cannot be made, after pointing `needing` (when given)
+    // at the component that needs it.
+    void add_missing_requirements(const Component** needing = nullptr);
     // Appends without looking at requirements (the level loader settles them once at the end).
     Component* attach(std::unique_ptr<Component> component);
     // Counts a component joining this object among those that may update.
     void count_updates(const Component& component);
     void initialize_components();
+    // Initialises its components, then its children's, within the start of its topmost one.
+    void start();
     void run_shutdown();
 
     space::Space* mSpace;
@@ -158,7 +163,7 @@ private:
     std::string mName;
     int mTag = 0;
     std::string mSource;
-    std::shared_ptr<const Json::Value> mDescription;
+    std::shared_ptr<const std::string> mArchetype; // shared with the description it was built from
 };
 
 } // namespace core

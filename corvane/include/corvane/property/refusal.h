@@ -41,8 +41,19 @@ CORVANE_API void expect_object(const Json::Value& value);
 // (`"Recipes"[0]`), a key after " / ", and the refusal itself after ": ".
 CORVANE_API std::string refusal_within(std::string place, std::string_view message);
 
+// A refusal told after the key that holds the value at fault: the key travels beside the text,
+// so that whoever placed the keys can tell which of them failed.
+class CORVANE_API KeyRefusal : public Json::LogicError {
+public:
+    KeyRefusal(const std::string& message, std::string_view key) : Json::LogicError(message), mKey(key) {}
+    const std::string& key() const { return mKey; }
+
+private:
+    std::string mKey;
+};
+
 // Refuses again what failed inside a value, told after the place that holds it: a key
-// (`"Volume"`) or an index (`[2]`).
+// (`"Volume"`, thrown as a KeyRefusal) or an index (`[2]`).
 [[noreturn]] CORVANE_API void refuse_at(std::string_view key, const std::exception& error);
 [[noreturn]] CORVANE_API void refuse_at(std::size_t index, const std::exception& error);
 

@@ -21,6 +21,9 @@ class RenderSpace;
 namespace phy {
 class PhysicsWorld;
 }
+namespace space::detail {
+struct ObjectOrigin;
+}
 
 namespace space {
 
@@ -96,14 +99,17 @@ private:
     void load_level_now(resource::Interface<Level> level);
     // One frame of a loading-screen change; true when the level itself loads now.
     bool advance_loading_screen(PendingLevel& pending);
-    // Builds one resolved object description and its children, uninitialised. `tree`, when
-    // given, holds the description and is kept by the objects for their messages.
-    core::GameObject& build_object(const Json::Value& description, const std::string& label, core::GameObject* parent,
-                                   const std::shared_ptr<const Json::Value>& tree);
+    // Builds one resolved object description and its children, uninitialised, named `label` in
+    // messages. `origin`, when given, tells where its values came from; null when all of them
+    // are the object's own.
+    core::GameObject& build_object(const Json::Value& description, const detail::ObjectOrigin* origin,
+                                   const std::string& label, core::GameObject* parent);
     // Builds a resolved description; a half-built object leaves with the end of the frame.
-    core::GameObject& build_resolved(const Json::Value& resolved, const std::string& where,
-                                     const std::shared_ptr<const Json::Value>& tree);
+    core::GameObject& build_resolved(const Json::Value& resolved, const detail::ObjectOrigin* origin,
+                                     const std::string& where);
     core::ObjectPtr spawn(resource::Interface<core::Archetype> archetype, const glm::vec3* position, bool initialize);
+    // Throws std::runtime_error naming the kind of object that filled the space.
+    [[noreturn]] void refuse_multiplied() const;
 
     // A component to update, with where it sat when the list was made.
     struct Updater {
