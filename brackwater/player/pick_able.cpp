@@ -26,6 +26,9 @@ void PickAble::on_pick(const PickEvent& event)
     // handing its product to the player it holds locked must still reach the player's hands.
     if (picker->properties->carrying || picker->thrown_this_frame)
         return;
+    // Hands that hold each other would let go of each other for ever.
+    if (picker->is_held_by(owner()))
+        return;
     // Delivered at once: the previous holder lets go, which clears holder through on_drop.
     if (holder_object)
         holder_object->event_handler().handle(DropEvent());

@@ -20,6 +20,9 @@
 
 #include <glm/geometric.hpp>
 
+#include <algorithm>
+#include <vector>
+
 RTTI_DEFINE_TYPE(Player_Pick_Throw, core::Component);
 REQUIRE_COMPONENT(Player_Pick_Throw, audio::SoundEmitter);
 PROPERTY_REGISTER(Player_Pick_Throw)
@@ -41,6 +44,14 @@ void set_carried_physics(core::GameObject& object, bool carried)
         body->set_dynamic_state(!carried);
     if (auto* collider = object.get_derived_from<collision::Collider>())
         collider->set_ghost(carried);
+}
+
+// What the object carries for: a pick sensor carries for its player, anything else for itself.
+const core::GameObject& carrier_of(const core::GameObject& object)
+{
+    const auto* sensor = object.get<Player_Pick_Throw>();
+    const core::GameObject* player = sensor ? sensor->player.get() : nullptr;
+    return player ? *player : object;
 }
 
 } // namespace
@@ -128,13 +139,40 @@ void Player_Pick_Throw::throw_object(bool add_player_velocity, const glm::vec3& 
 
 void Player_Pick_Throw::drop()
 {
-    if (carried) {
-        const core::ObjectPtr object = carried;
+    const core::ObjectPtr object = carried;
+    if (object) {
         set_carried_physics(*object, false);
-        object->event_handler().handle(DropEvent());
         stop_watching_carried();
     }
+    // The hands are empty before the object hears of it: a drop it hands back finds nothing.
     forget_carried();
+    if (object)
+        object->event_handler().handle(DropEvent());
+}
+
+bool Player_Pick_Throw::is_held_by(const core::GameObject& object) const
+{
+    const core::GameObject* own = player ? player.get() : &owner();
+    std::vector<const core::GameObject*> seen;
+    std::vector<const core::GameObject*> next = {&carrier_of(object)};
+    while (!next.empty()) {
+        const core::GameObject* carrier = next.back();
+        next.pop_back();
+        if (carrier == own)
+            return true;
+        if (std::find(seen.begin(), seen.end(), carrier) != seen.end())
+            continue;
+        seen.push_back(carrier);
+        const auto follow = [&](const core::GameObject& part) {
+            if (const auto* sensor = part.get<Player_Pick_Throw>())
+                if (const core::GameObject* held = sensor->carried.get())
+                    next.push_back(&carrier_of(*held));
+        };
+        follow(*carrier);
+        for (const core::GameObject* child : carrier->children())
+            follow(*child);
+    }
+    return false;
 }
 
 void Player_Pick_Throw::stop_watching_carried()

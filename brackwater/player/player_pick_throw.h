@@ -36,6 +36,9 @@ public:
     void pick(core::ObjectPtr object);
     // Lets go without a throw.
     void drop();
+    // Whether the object holds this sensor's player, itself or through what it holds. An object
+    // holds what a sensor on it or on its children carries, and a sensor stands for its player.
+    bool is_held_by(const core::GameObject& object) const;
     // Throws the carried object with the impulse in the player's axes (x lateral, y up,
     // z forward), plus the player's own velocity when asked.
     void throw_object(bool add_player_velocity, const glm::vec3& impulse);

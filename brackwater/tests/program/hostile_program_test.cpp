@@ -118,6 +118,23 @@ TEST(HostileProgram, DamagedDataAndBrokenScriptsEndTheRunWithAStatusAndAMessageN
         {"an archetype gone that a hazard spawns in play",
          [](const DataCopy& data) { std::filesystem::remove(data.path("archetypes/Bomb.json")); },
          {"MARROWICK_LEVEL=Skyfall", "MARROWICK_FRAMES=400"}, false, {"\"Bomb\"", "\"BombRain\""}},
+        // Two sensors that players can carry, touching: one press, and the next throws.
+        {"a pick sensor that players can carry",
+         [](const DataCopy& data) {
+             replace_text(data, "archetypes/Player.json", R"({"type": "BoxCollider", "properties": {"Ghost": true)",
+                          R"({"type": "PickAble"}, {"type": "BoxCollider", "properties": {"Ghost": true)");
+             Json::Value manifest = data.original("manifest.json");
+             manifest["levels"]["Touching"] = "levels/Touching.json";
+             data.write("manifest.json", manifest);
+             data.write_text("levels/Touching.json", R"({"objects": [
+                 {"name": "Ground", "transform": {"position": [0, -0.5, 0], "scale": [50, 1, 50]},
+                  "components": [{"type": "RigidBody", "properties": {"Dynamic": false}}, {"type": "BoxCollider"}]},
+                 {"name": "HealthStaminaFeedback", "archetype": "HealthStaminaFeedback"},
+                 {"name": "Player1", "archetype": "Player", "transform": {"position": [0, 1, 0]}},
+                 {"name": "Player2", "archetype": "Player", "transform": {"position": [0.5, 1, 0.5]}}]})");
+             data.write_text("press.input", "30 key_tap SPACE\n60 key_tap SPACE\n");
+         },
+         {"MARROWICK_LEVEL=Touching", "MARROWICK_INPUT=press.input"}, false, {}},
         {"a stick value that is no number",
          [](const DataCopy& data) { data.write_text("broken.input", "start connect 0\n5 stick 0 left nan 0\n"); },
          {"MARROWICK_INPUT=broken.input"}, true, {"broken.input:2:", "\"nan\""}},
