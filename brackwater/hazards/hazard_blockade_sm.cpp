@@ -3,6 +3,7 @@
 #include "flow/round_start_event.h"
 #include "framework/particle_burst.h"
 #include "framework/resource_lookup.h"
+#include "framework/spawn_loop.h"
 #include "hazards/blockade_squirrel.h"
 #include "hazards/haz_block_shrink_state.h"
 #include "materials/acorn.h"
@@ -86,6 +87,7 @@ glm::vec3 HazardBlockadeSM::start_location() const
 
 void HazardBlockadeSM::initialize()
 {
+    refuse_spawn_loop(*this, "TargetSpawnEmitter", mTargetSpawnEmitter);
     // Taken first, so that a machine that starts in its gathering can already chatter.
     sound_emitter = owner().get<audio::SoundEmitter>();
     SM::StateMachineComp::initialize();

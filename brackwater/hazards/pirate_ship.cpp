@@ -1,5 +1,6 @@
 #include "hazards/pirate_ship.h"
 
+#include "framework/spawn_loop.h"
 #include "player/missing_object_report.h"
 
 #include <corvane/application/time.h>
@@ -47,6 +48,7 @@ bool steps_reach(float from, float to, float step)
 
 void PirateShip::initialize()
 {
+    refuse_spawn_loop(*this, "BombSpawnerArchetype", mBombSpawnerArchetype);
     coordinate() = mMinPos;
     // A ship that never reaches MaxPos would stay for good, and every period adds another.
     if (mVelocity <= 0.0f) {

@@ -1,6 +1,7 @@
 #include "hazards/pirate_ship_acorn_spawner.h"
 
 #include "framework/elapsed_fraction.h"
+#include "framework/spawn_loop.h"
 #include "player/missing_object_report.h"
 
 #include <corvane/application/time.h>
@@ -110,6 +111,8 @@ core::ObjectPtr PirateShipAcornSpawner::find_camera() const
 
 void PirateShipAcornSpawner::initialize()
 {
+    refuse_spawn_loop(*this, "Acorn", mAcorn);
+    refuse_spawn_loop(*this, "Ship", mShip);
     ship = space().find_object(SHIP_NAME);
     if (ship) {
         ship_home_position = ship->transform().position;

@@ -1,5 +1,6 @@
 #include "hazards/spawn_random_bombs.h"
 
+#include "framework/spawn_loop.h"
 #include "hazards/parachute.h"
 #include "items/bomb.h"
 #include "player/missing_object_report.h"
@@ -23,6 +24,12 @@ PROPERTY_REGISTER(SpawnRandomBombs)
     property::add_property(S::PROPERTIES, "mBomb", &S::mBomb);
     property::add_property(S::PROPERTIES, "mParachute", &S::mParachute);
     property::add_property(S::PROPERTIES, "mBombGenerationSound", &S::mBombGenerationSound);
+}
+
+void SpawnRandomBombs::initialize()
+{
+    refuse_spawn_loop(*this, "Bomb", mBomb);
+    refuse_spawn_loop(*this, "Parachute", mParachute);
 }
 
 void SpawnRandomBombs::update()

@@ -14,6 +14,7 @@ class SpawnRandomBombs : public core::Component {
     PROPERTY_DECLARE_SERIALIZABLE()
 
 public:
+    void initialize() override;
     void update() override;
 
     float mPeriod = 60.0f;       // seconds between two bombs; 0 or less: none

@@ -1,5 +1,6 @@
 #include "hazards/squirrel_bomb_spawner.h"
 
+#include "framework/spawn_loop.h"
 #include "items/bomb.h"
 #include "player/missing_object_report.h"
 #include "player/pick_able.h"
@@ -40,6 +41,7 @@ bool held_by_a_player(const core::GameObject& bomb)
 
 void SquirrelBombSpawner::initialize()
 {
+    refuse_spawn_loop(*this, "BombArchetype", mBombArchetype);
     const math::Transform& transform = owner().transform();
     start_height = transform.position.y;
     bomb_offset = transform.forward() * mBombZOffset;

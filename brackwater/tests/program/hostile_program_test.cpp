@@ -90,6 +90,23 @@ TEST(HostileProgram, DamagedDataAndBrokenScriptsEndTheRunWithAStatusAndAMessageN
          {"MARROWICK_LEVEL=Meadow"}, true,
          {"archetypes/MaterialGenerator.json \"MaterialGenerator\" / components \"MaterialGenerator\" / "
           "\"MaterialArchetype\": archetype \"MaterialGenerator\" makes no BuildingMaterial (placed by levels/Meadow.json"}},
+        // Each bomb would bring a rain of its own, and the bombs would multiply frame by frame.
+        {"a bomb that carries a rain of bombs",
+         [](const DataCopy& data) {
+             Json::Value bomb = data.original("archetypes/Bomb.json");
+             Json::Value rain;
+             rain["type"] = "SpawnRandomBombs";
+             rain["properties"]["Period"] = 0.5;
+             rain["properties"]["YOffset"] = 10;
+             rain["properties"]["BombDuration"] = 9;
+             rain["properties"]["UseParachute"] = false;
+             rain["properties"]["Bomb"] = "Bomb";
+             bomb["components"].append(rain);
+             data.write("archetypes/Bomb.json", bomb);
+         },
+         {"MARROWICK_LEVEL=Skyfall", "MARROWICK_INPUT=" BRACKWATER_TEST_FIXTURES "/hazards/skyfall.input"}, true,
+         {"levels/Skyfall.json: objects[28] \"BombRain\" / components \"SpawnRandomBombs\" / \"Bomb\": archetype "
+          "\"Bomb\" carries a spawner that spawns it again: \"Bomb\" -> \"Bomb\""}},
         {"an archetype that a hazard names, cut short",
          [](const DataCopy& data) { cut(data, "archetypes/Bomb.json", 200); }, {"MARROWICK_LEVEL=Skyfall"}, true,
          {"archetypes/Bomb.json", "\"BombRain\"", "\"Bomb\""}},
