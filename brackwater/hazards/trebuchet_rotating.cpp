@@ -1,5 +1,6 @@
 #include "hazards/trebuchet_rotating.h"
 
+#include "framework/elapsed_fraction.h"
 #include "hazards/trebuchet_locked.h"
 #include "hazards/trebuchet_sm.h"
 
@@ -39,8 +40,14 @@ void Rotating::turn_to_next_target()
                                                                 interpolation::GetRotation, interpolation::SetRotation>;
     interpolation::ActionQueue& queue = self.add_action_queue();
     queue.add_action(std::make_unique<Turn>(self.transform().rotation, aim, interpolation::GetRotation{self.self()},
-                                            interpolation::SetRotation{self.self()}, mRotateDuration.count()));
-    queue.add_function([trebuchet] { trebuchet->change_state(Locked::TYPE); });
+                                            interpolation::SetRotation{self.self()},
+                                            move_duration(mRotateDuration.count())));
+    // The turn's last step passes the aim by up to a frame's share of the turn, squared by the
+    // easing: a turn of little more than a frame would swing far past. It locks facing the aim.
+    queue.add_function([trebuchet, aim] {
+        trebuchet->owner().transform().rotation = aim;
+        trebuchet->change_state(Locked::TYPE);
+    });
 
     if (!trebuchet->sound_emitter)
         return;

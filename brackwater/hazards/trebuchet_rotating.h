@@ -10,8 +10,8 @@ namespace audio {
 class PlayingSound;
 }
 
-// The trebuchet turns to the next building over RotateDuration, then locks on it. With no
-// building to turn to, it stays here.
+// The trebuchet turns to the next building over RotateDuration (at once when that is shorter
+// than a frame), then locks facing it. With no building to turn to, it stays here.
 class Rotating : public TrebuchetState {
     RTTI_DECLARE_TYPE(Rotating)
     PROPERTY_DECLARE_SERIALIZABLE()

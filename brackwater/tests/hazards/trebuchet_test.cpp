@@ -14,7 +14,10 @@
 
 #include <glm/geometric.hpp>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -131,6 +134,45 @@ TEST_F(TrebuchetTest, TurnsFromBuildingToBuildingAndLocksOnEach)
     EXPECT_NEAR(static_cast<double>(frames_until_state<Locked>()), 60.0, 2.0);
     EXPECT_EQ(machine().target_index, 0u);
     EXPECT_NEAR(glm::distance(facing(), way_to(RED)), 0.0f, 0.05f);
+}
+
+TEST_F(TrebuchetTest, EveryTurnEndsFacingTheBuildingItLocksOn)
+{
+    struct Case {
+        const char* what;
+        float seconds;
+        std::uint64_t frames; // the turn's; 0 for one that outlasts the test
+    };
+    const Case cases[] = {
+        {"a turn of a second", 1.0f, 60},
+        {"one shorter than the smallest normal float", 1e-39f, 1},
+        {"one shorter than a frame", 0.01f, 1},
+        {"one of a frame and a fifth", 0.02f, 2},
+        {"one of no time", 0.0f, 1},
+        {"a negative one", -1.0f, 1},
+        {"the largest float", std::numeric_limits<float>::max(), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        // From the blue building back to the red one.
+        frames_until_state<Locked>();
+        machine().get_state<Rotating>()->mRotateDuration = std::chrono::duration<float>(c.seconds);
+        frames_until_state<Rotating>();
+        const glm::quat aim = machine().aim_at(RED);
+        if (c.frames == 0) {
+            run_frames(120);
+            EXPECT_EQ(&state(), &Rotating::TYPE);
+            EXPECT_NEAR(glm::distance(facing(), way_to(BLUE)), 0.0f, 1e-3f) << "barely started";
+            continue;
+        }
+        EXPECT_NEAR(static_cast<double>(frames_until_state<Locked>()), static_cast<double>(c.frames), 1.0);
+        const glm::quat rotation = trebuchet().transform().rotation;
+        ASSERT_TRUE(std::isfinite(glm::length(rotation)));
+        // q and -q are one rotation.
+        EXPECT_NEAR(std::min(glm::length(rotation - aim), glm::length(rotation + aim)), 0.0f, 1e-5f);
+    }
 }
 
 TEST_F(TrebuchetTest, ShootsABombThatTouchesItOntoItsBuildingOnAnArc)

@@ -1,10 +1,11 @@
 #include "mixer.h"
 
 #include <corvane/audio/system.h>
+#include <corvane/utils/looped_position.h>
 
 #include <algorithm>
-#include <cmath>
 #include <functional>
+#include <limits>
 #include <utility>
 
 namespace audio {
@@ -45,12 +46,14 @@ void Mixer::update(float dt)
             continue;
         const float duration = sound->mData.sound->duration();
         // Pitch is the playback rate; a negative one plays nothing forward.
-        sound->mPosition += dt * std::max(sound->mData.pitch, 0.0f);
-        if (sound->mPosition < duration)
+        const float step = dt * std::max(sound->mData.pitch, 0.0f);
+        if (sound->mData.looping && duration > 0.0f) {
+            sound->mPosition = utils::looped_position(sound->mPosition, step, duration);
             continue;
-        if (sound->mData.looping && duration > 0.0f)
-            sound->mPosition = std::fmod(sound->mPosition, duration);
-        else if (!sound->mData.looping)
+        }
+        // A long step near the largest float would pass it.
+        sound->mPosition = std::min(sound->mPosition + step, std::numeric_limits<float>::max());
+        if (sound->mPosition >= duration && !sound->mData.looping)
             sound->mPlaying = false;
     }
 

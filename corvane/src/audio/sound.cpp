@@ -4,7 +4,6 @@
 
 #include "../resource/asset_file.h"
 
-#include <limits>
 #include <stdexcept>
 
 namespace audio {
@@ -20,8 +19,7 @@ void Sound::load(const std::filesystem::path& file)
 {
     const Json::Value asset = resource::detail::read_asset(file);
     try {
-        mDuration = static_cast<float>(
-            resource::detail::read_number(asset, "duration", 0.0, std::numeric_limits<float>::max(), file));
+        mDuration = resource::detail::read_seconds(asset, "duration", file);
     } catch (const std::runtime_error& error) {
         throw FmodError(FORMAT_ERROR, error.what());
     }

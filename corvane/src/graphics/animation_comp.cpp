@@ -1,11 +1,11 @@
 #include <corvane/graphics/animation_comp.h>
 
 #include <corvane/application/time.h>
+#include <corvane/utils/looped_position.h>
 
 #include "../resource/reference_property.h"
 
 #include <algorithm>
-#include <cmath>
 
 RTTI_DEFINE_TYPE(AnimationComp, core::Component);
 
@@ -35,13 +35,10 @@ void AnimationComp::update()
     if (!mAnimation)
         return;
     const float duration = mAnimation->duration();
-    mTime += Time::dt * mPlaybackSpeed;
-    if (mLoop && duration > 0.0f) {
-        // Wraps both ways, so a negative speed plays backwards in a loop.
-        mTime = std::fmod(mTime, duration);
-        if (mTime < 0.0f)
-            mTime += duration;
-    } else {
-        mTime = std::clamp(mTime, 0.0f, duration);
-    }
+    const float step = Time::dt * mPlaybackSpeed;
+    // Wraps both ways, so a negative speed plays backwards in a loop.
+    if (mLoop && duration > 0.0f)
+        mTime = utils::looped_position(mTime, step, duration);
+    else
+        mTime = std::clamp(mTime + step, 0.0f, duration);
 }

@@ -10,7 +10,8 @@
 
 namespace test {
 
-// Sounds from the audio fixtures: "beep" 0.5 s, "boom" 1 s, "click" 0 s; "gone" has no file.
+// Sounds from the audio fixtures: "beep" 0.5 s, "boom" 1 s, "click" 0 s, "largest" as long as
+// the largest float; "gone" has no file.
 class AudioTest : public ::testing::Test {
 protected:
     void SetUp() override

@@ -2,6 +2,7 @@
 
 #include <corvane/audio/sound_source.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -89,6 +90,46 @@ TEST_F(PlayingSoundTest, PitchIsThePlaybackRate)
     audio::detail::update(STEP);
     audio::detail::update(STEP);
     EXPECT_EQ(source.playing(), std::vector<audio::PlayingSound*>{slow}) << "twice as fast: ended at 0.25 s";
+}
+
+TEST_F(PlayingSoundTest, ASoundOfTheLargestDurationPlaysOnWithoutBrokenNumbers)
+{
+    struct Case {
+        const char* what;
+        float pitch;
+        bool looping;
+    };
+    // At pitch 1e38 a step is 1.25e37 s, which the largest float is no whole number of: the
+    // 28th step passes it.
+    const Case cases[] = {
+        {"at pitch 1", 1.0f, false},
+        {"looping at pitch 1", 1.0f, true},
+        {"at pitch 1e38", 1e38f, false},
+        {"looping at pitch 1e38", 1e38f, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        audio::SoundSource source;
+        audio::SoundData played = data("largest", c.looping);
+        played.pitch = c.pitch;
+        audio::PlayingSound* sound = source.play(played);
+        bool ended = false;
+        sound->stop_callback([&] {
+            ended = true;
+            EXPECT_TRUE(std::isfinite(sound->position()));
+        });
+        for (int i = 0; i < 100 && !ended; ++i) {
+            audio::detail::update(STEP);
+            if (!ended) {
+                ASSERT_TRUE(std::isfinite(sound->position())) << "after " << i + 1 << " steps";
+            }
+        }
+        // Only the one that neither loops nor plays at pitch 1 reaches its end.
+        EXPECT_EQ(ended, !c.looping && c.pitch > 1.0f);
+        if (!ended)
+            sound->stop();
+        audio::detail::update(STEP);
+    }
 }
 
 TEST_F(PlayingSoundTest, ZeroLengthSoundEndsOnTheFirstUpdate)

@@ -135,7 +135,8 @@ TEST_F(SoundDataTest, MissingSoundFileIsReportedOnceAndForgotten)
     debug::set_message_box_sink({});
     EXPECT_EQ(boxes, (std::vector<std::string>{"Resource not found|File for resource with key \"gone\" was not "
                                                "found. It will be erased from the resource system.|64"}));
-    EXPECT_EQ(resource::manager::keys(audio::Sound::TYPE), (std::vector<std::string>{"beep", "boom", "click", "negative"}));
+    EXPECT_EQ(resource::manager::keys(audio::Sound::TYPE),
+              (std::vector<std::string>{"beep", "boom", "click", "largest", "negative"}));
 }
 
 TEST_F(SoundDataTest, SharedSettingsSitBesideTheOwnersKeysAndMakeDescriptions)

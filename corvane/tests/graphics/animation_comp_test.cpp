@@ -2,6 +2,8 @@
 
 #include <corvane/graphics/animation_comp.h>
 
+#include <cmath>
+
 namespace {
 
 class AnimationCompTest : public test::GraphicsTest {
@@ -9,7 +11,7 @@ protected:
     AnimationComp* animation = add_running<AnimationComp>("Player1");
 };
 
-// "walk" lasts 2 s, "attack" 0.5 s; frames are 1/8 s.
+// "walk" lasts 2 s, "attack" 0.5 s, "largest" as long as the largest float; frames are 1/8 s.
 TEST_F(AnimationCompTest, TimeAdvancesByPlaybackSpeedAndWrapsOrStops)
 {
     struct Case {
@@ -36,6 +38,29 @@ TEST_F(AnimationCompTest, TimeAdvancesByPlaybackSpeedAndWrapsOrStops)
         run_frames(c.frames);
         EXPECT_FLOAT_EQ(animation->time(), c.time);
         EXPECT_EQ(animation->is_finished(), c.finished);
+    }
+}
+
+TEST_F(AnimationCompTest, AnAnimationOfTheLargestDurationPlaysOnWithoutBrokenNumbers)
+{
+    struct Case {
+        float speed;
+        bool loop;
+    };
+    // At speed 1e38 a frame is 1.25e37 s, which the largest float is no whole number of: the
+    // 28th frame passes it.
+    const Case cases[] = {{1.0f, true}, {1.0f, false}, {1e38f, true}, {-1e38f, true}, {1e38f, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "speed " << c.speed << (c.loop ? ", looping" : ""));
+        animation->playback_speed() = c.speed;
+        animation->loop() = c.loop;
+        animation->set(get<graphics::animation::Animation>("largest"));
+        for (int frame = 1; frame <= 100; ++frame) {
+            run_frames(1);
+            ASSERT_TRUE(std::isfinite(animation->time())) << "after " << frame << " frames";
+            ASSERT_GE(animation->time(), 0.0f);
+        }
+        EXPECT_EQ(animation->is_finished(), !c.loop && c.speed > 1.0f);
     }
 }
 
