@@ -90,9 +90,10 @@ protected:
 
     // The start of a refusal of the spawner's key in an archetype's file, with the name of the
     // object made from it when spawned in play.
-    std::string refused_in(const std::string& archetype, bool spawned) const
+    // An archetype's file gives no name: it goes by its key, placed or spawned.
+    std::string refused_in(const std::string& archetype) const
     {
-        return file_of(archetype) + (spawned ? " \"" + archetype + "\"" : "") + " / components \"" + spawner().type +
+        return file_of(archetype) + " \"" + archetype + "\"" + " / components \"" + spawner().type +
                "\" / \"" + spawner().key + "\": ";
     }
 };
@@ -102,7 +103,7 @@ TEST_P(SpawnLoopTest, AProductThatCarriesTheSameSpawnerIsRefusedWithItsChain)
 {
     add_archetype("Loop", {{spawner(), "Loop"}});
     EXPECT_EQ(refusal([this] { add_object(R"({"name": "Placed", "archetype": "Loop"})"); }),
-              refused_in("Loop", false) +
+              refused_in("Loop") +
                   "archetype \"Loop\" carries a spawner that spawns it again: \"Loop\" -> \"Loop\" "
                   "(placed by test object \"Placed\")");
 }
@@ -122,7 +123,7 @@ TEST_P(SpawnLoopTest, AProductLeadingBackThroughAnotherArchetypeIsRefusedAndOneL
     add_archetype("Ping", {{spawner(), "Pong"}});
     add_archetype("Pong", {{next_spawner(), "Ping"}}, true);
     EXPECT_EQ(refusal([this] { spawn("Ping", glm::vec3(0.0f)); }),
-              refused_in("Ping", true) +
+              refused_in("Ping") +
                   "archetype \"Pong\" carries a spawner that spawns it again: \"Pong\" -> \"Ping\" -> \"Pong\"");
 }
 

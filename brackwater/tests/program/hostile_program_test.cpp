@@ -107,6 +107,22 @@ TEST(HostileProgram, DamagedDataAndBrokenScriptsEndTheRunWithAStatusAndAMessageN
          {"MARROWICK_LEVEL=Skyfall", "MARROWICK_INPUT=" BRACKWATER_TEST_FIXTURES "/hazards/skyfall.input"}, true,
          {"levels/Skyfall.json: objects[28] \"BombRain\" / components \"SpawnRandomBombs\" / \"Bomb\": archetype "
           "\"Bomb\" carries a spawner that spawns it again: \"Bomb\" -> \"Bomb\""}},
+        // Each recipe icon would build the icons of a recipe of its own as it starts, and start
+        // them by hand: spawns inside starts, for ever.
+        {"recipe icons that carry a crafting table",
+         [](const DataCopy& data) {
+             Json::Value icon = data.original("archetypes/OrbitalMaterialIcon.json");
+             Json::Value table;
+             table["type"] = "CraftingTable";
+             table["properties"]["OwnerPlayers"][0]["Name"] = "Player1";
+             table["properties"]["Recipes"][0]["Recipe"]["Elements"][0]["type"] = 3;
+             table["properties"]["Recipes"][0]["Result"] = "Bumper";
+             icon["components"].append(table);
+             data.write("archetypes/OrbitalMaterialIcon.json", icon);
+         },
+         {"MARROWICK_LEVEL=Meadow"}, true,
+         {"archetypes/OrbitalMaterialIcon.json: spawns inside spawns nest more than 64 deep, through archetypes "
+          "Building -> OrbitalMaterialIcon (64 times)"}},
         {"an archetype that a hazard names, cut short",
          [](const DataCopy& data) { cut(data, "archetypes/Bomb.json", 200); }, {"MARROWICK_LEVEL=Skyfall"}, true,
          {"archetypes/Bomb.json", "\"BombRain\"", "\"Bomb\""}},
