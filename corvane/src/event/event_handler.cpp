@@ -25,7 +25,7 @@ constexpr int MAX_DELIVERY_NESTING = 64;
 // A delivery under way, on the stack: the object it reached, and the delivery it is inside of.
 struct Delivering {
     explicit Delivering(const core::GameObject* target)
-        : object(target ? target->self() : core::ObjectPtr()), outer(innermost)
+        : object(target ? target->self() : core::ObjectPtr()), owned(target != nullptr), outer(innermost)
     {
         innermost = this;
         ++depth;
@@ -39,6 +39,7 @@ struct Delivering {
     Delivering& operator=(const Delivering&) = delete;
 
     const core::ObjectPtr object; // a handle: a handler may destroy what it reached
+    const bool owned;             // false for a handler of no object
     const Delivering* const outer;
     static inline const Delivering* innermost = nullptr;
     static inline int depth = 0;
@@ -49,7 +50,7 @@ struct Delivering {
     std::vector<std::string> names;
     for (const Delivering* scope = Delivering::innermost; scope; scope = scope->outer) {
         const core::GameObject* object = scope->object.get();
-        names.push_back(object ? resource::quoted_text(object->name()) : "(gone)");
+        names.push_back(object ? resource::quoted_text(object->name()) : scope->owned ? "(gone)" : "(no object)");
     }
     std::reverse(names.begin(), names.end());
     names.push_back(target ? resource::quoted_text(target->name()) : "(no object)");
