@@ -18,19 +18,16 @@ constexpr int MAX_SPAWN_NESTING = 64;
 // The longest cycle of names that chain_text tells once.
 constexpr std::size_t MAX_CYCLE = 4;
 
-MakingScope* innermost = nullptr;
-int depth = 0;
+Nesting making;
+
+// Objects in a chain of spawns go by the archetype they were placed or spawned as, else by
+// their name in quotes.
+std::string kind_of(const GameObject& object)
+{
+    return object.archetype().empty() ? resource::quoted_text(object.name()) : object.archetype();
+}
 
 } // namespace
-
-std::string chain_name(const GameObject* object)
-{
-    if (!object)
-        return "(gone)";
-    if (!object->archetype().empty())
-        return object->archetype();
-    return resource::quoted_text(object->name());
-}
 
 std::string chain_text(const std::vector<std::string>& names)
 {
@@ -67,26 +64,38 @@ std::string chain_text(const std::vector<std::string>& names)
     return text;
 }
 
-MakingScope::MakingScope(const GameObject& object) : mOuter(innermost), mObject(object.self())
+Nesting::Scope::Scope(Nesting& nesting, const GameObject* object)
+    : mNesting(nesting), mOuter(nesting.mInnermost), mObject(object ? object->self() : ObjectPtr()),
+      mOwned(object != nullptr)
 {
-    innermost = this;
-    ++depth;
+    nesting.mInnermost = this;
+    ++nesting.mDepth;
 }
 
-MakingScope::~MakingScope()
+Nesting::Scope::~Scope()
 {
-    innermost = mOuter;
-    --depth;
+    mNesting.mInnermost = mOuter;
+    --mNesting.mDepth;
 }
+
+std::vector<std::string> Nesting::names(std::string (*name)(const GameObject&)) const
+{
+    std::vector<std::string> names;
+    for (const Scope* scope = mInnermost; scope; scope = scope->mOuter) {
+        const GameObject* object = scope->mObject.get();
+        names.push_back(object ? name(*object) : scope->mOwned ? "(gone)" : "(no object)");
+    }
+    std::reverse(names.begin(), names.end());
+    return names;
+}
+
+MakingScope::MakingScope(const GameObject& object) : mScope(making, &object) {}
 
 void MakingScope::note_spawn(const resource::IResource& archetype)
 {
-    if (depth < MAX_SPAWN_NESTING)
+    if (making.depth() < MAX_SPAWN_NESTING)
         return;
-    std::vector<std::string> names;
-    for (const MakingScope* scope = innermost; scope; scope = scope->mOuter)
-        names.push_back(chain_name(scope->mObject.get()));
-    std::reverse(names.begin(), names.end());
+    std::vector<std::string> names = making.names(kind_of);
     names.push_back(archetype.get_key());
     throw std::runtime_error(resource::display_name(resource::manager::data_folder() / archetype.file()) +
                              ": spawns inside spawns nest more than " + std::to_string(MAX_SPAWN_NESTING) +

@@ -22,40 +22,19 @@ namespace {
 // real play, whose deepest deliveries are a few levels, and well within the stack.
 constexpr int MAX_DELIVERY_NESTING = 64;
 
-// A delivery under way, on the stack: the object it reached, and the delivery it is inside of.
-struct Delivering {
-    explicit Delivering(const core::GameObject* target)
-        : object(target ? target->self() : core::ObjectPtr()), owned(target != nullptr), outer(innermost)
-    {
-        innermost = this;
-        ++depth;
-    }
-    ~Delivering()
-    {
-        innermost = outer;
-        --depth;
-    }
-    Delivering(const Delivering&) = delete;
-    Delivering& operator=(const Delivering&) = delete;
+core::detail::Nesting deliveries;
 
-    const core::ObjectPtr object; // a handle: a handler may destroy what it reached
-    const bool owned;             // false for a handler of no object
-    const Delivering* const outer;
-    static inline const Delivering* innermost = nullptr;
-    static inline int depth = 0;
-};
+std::string quoted_name(const core::GameObject& object)
+{
+    return resource::quoted_text(object.name());
+}
 
 [[noreturn]] void refuse_nested_delivery(const core::GameObject* target)
 {
-    std::vector<std::string> names;
-    for (const Delivering* scope = Delivering::innermost; scope; scope = scope->outer) {
-        const core::GameObject* object = scope->object.get();
-        names.push_back(object ? resource::quoted_text(object->name()) : scope->owned ? "(gone)" : "(no object)");
-    }
-    std::reverse(names.begin(), names.end());
-    names.push_back(target ? resource::quoted_text(target->name()) : "(no object)");
+    std::vector<std::string> names = deliveries.names(quoted_name);
+    names.push_back(target ? quoted_name(*target) : "(no object)");
     const std::string place = !target                   ? "an event handler"
-                              : target->source().empty() ? "object " + resource::quoted_text(target->name())
+                              : target->source().empty() ? "object " + quoted_name(*target)
                                                          : target->source();
     throw std::runtime_error(place + ": events handed on inside events nest more than " +
                              std::to_string(MAX_DELIVERY_NESTING) + " deep, through objects " +
@@ -151,9 +130,9 @@ void EventHandler::deliver(const Event& event, std::size_t index)
     // Read through the index: handlers may subscribe other types, which moves the entries.
     // Handlers appended during this delivery run from the next raise.
     const std::size_t count = mHandlers[index].list.size();
-    if (Delivering::depth >= MAX_DELIVERY_NESTING)
+    if (deliveries.depth() >= MAX_DELIVERY_NESTING)
         refuse_nested_delivery(mOwner);
-    const Delivering nesting(mOwner);
+    const core::detail::Nesting::Scope nesting(deliveries, mOwner);
     DeliveryScope scope(*this);
     for (std::size_t i = 0; i < count; ++i) {
         HandlerFunction* function = i == 0 ? mHandlers[index].first : mHandlers[index].list[i].get();

@@ -19,8 +19,9 @@ struct KeyFailure {
 // How a failed read of `properties`, an object of keys, into an object of `type` (one with a
 // creator) is told. A KeyRefusal at one of the keys names it. Otherwise each key is read alone
 // into a new object; the key that then fails with the same error is the one, as a key may also
-// fail alone for want of the others (a start state without its states). An error that begins with its key names it already; one that begins
-// with another quoted key names a key inside the value.
+// fail alone for want of the others (a start state without its states). An error that begins
+// with its key names it already; one that begins with another quoted key names a key inside
+// the value.
 KeyFailure failure_at_key(const rtti::Type& type, const Json::Value& properties, const std::exception& error);
 
 } // namespace property::detail

@@ -106,7 +106,7 @@ core::Archetype& find_archetype(const std::string& key, const std::string& label
     return static_cast<core::Archetype&>(*found);
 }
 
-Place place_of(const std::string& label)
+Place make_place(const std::string& label)
 {
     return std::make_shared<const std::string>(label);
 }
@@ -245,7 +245,7 @@ ResolvedDescription resolve(const Json::Value& description, const std::string& w
         }
         if (!description["children"].isNull())
             own.description["children"] = Json::Value(Json::arrayValue);
-        own.origin.given_by = place_of(label);
+        own.origin.given_by = make_place(label);
         originate_components(description, own.origin.given_by, own.origin);
         resolve_own_children(own, label);
         return own;
@@ -267,7 +267,7 @@ ResolvedDescription resolve(const Json::Value& description, const std::string& w
     // Its own values, and its children, are named as the object they build is.
     const std::string built_label =
         own_key ? label : object_label(where, description.isMember("name") ? description : merged.description);
-    merge_into(merged, description, place_of(built_label));
+    merge_into(merged, description, make_place(built_label));
     resolve_own_children(merged, built_label);
     return merged;
 }

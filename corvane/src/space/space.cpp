@@ -147,8 +147,9 @@ core::GameObject& Space::build_object(const Json::Value& description, const deta
     const Json::Value& entries = description["components"];
     for (Json::ArrayIndex i = 0; i < entries.size(); ++i) {
         const Json::Value& entry = entries[i];
-        const std::shared_ptr<detail::ComponentOrigin>* entry_origin = origin ? &origin->components[i] : nullptr;
-        const std::string& source = entry_origin ? *(*entry_origin)->given_by : label;
+        const std::shared_ptr<const detail::ComponentOrigin> entry_origin =
+            origin ? origin->components[i] : nullptr;
+        const std::string& source = entry_origin ? *entry_origin->given_by : label;
         const std::string type_name = entry["type"].asString();
         const rtti::Type* type = rtti::Type::find(type_name);
         std::string refused;
@@ -161,15 +162,14 @@ core::GameObject& Space::build_object(const Json::Value& description, const deta
         if (!refused.empty())
             throw std::runtime_error(detail::refusal_from(source, ": " + refused, label));
         std::unique_ptr<core::Component> component(static_cast<core::Component*>(type->creator()->create().release()));
-        if (entry_origin)
-            component->set_origin(*entry_origin);
+        component->set_origin(entry_origin);
         const Json::Value& properties = entry["properties"];
         try {
             component->from_json(properties);
         } catch (const std::exception& error) {
             const property::detail::KeyFailure failure = property::detail::failure_at_key(*type, properties, error);
             throw std::runtime_error(
-                detail::refusal_from(entry_origin ? (*entry_origin)->place_of(failure.key) : label,
+                detail::refusal_from(entry_origin ? entry_origin->place_of(failure.key) : label,
                                      " / components " + resource::quoted_text(type_name) + failure.told, label));
         }
         object.attach(std::move(component));

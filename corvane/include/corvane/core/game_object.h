@@ -163,7 +163,7 @@ private:
     std::string mName;
     int mTag = 0;
     std::string mSource;
-    std::shared_ptr<const std::string> mArchetype; // shared with the description it was built from
+    std::shared_ptr<const std::string> mArchetype; // shared with the record of where its data came from
 };
 
 } // namespace core
