@@ -88,12 +88,11 @@ protected:
     // Another spawner of the table, to lead back through.
     const Spawner& next_spawner() const { return SPAWNERS[(GetParam() + 1) % std::size(SPAWNERS)]; }
 
-    // The start of a refusal of the spawner's key in an archetype's file, with the name of the
-    // object made from it when spawned in play.
-    // An archetype's file gives no name: it goes by its key, placed or spawned.
+    // The start of a refusal of the spawner's key in an archetype's file, which gives no name:
+    // the archetype goes by its key, placed or spawned.
     std::string refused_in(const std::string& archetype) const
     {
-        return file_of(archetype) + " \"" + archetype + "\"" + " / components \"" + spawner().type +
+        return file_of(archetype) + " \"" + archetype + "\" / components \"" + spawner().type +
                "\" / \"" + spawner().key + "\": ";
     }
 };

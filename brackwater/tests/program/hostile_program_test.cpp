@@ -4,6 +4,7 @@
 #include "program_run.h"
 
 #include "tests/support/data_copy.h"
+#include "tests/support/json_text.h"
 
 #include <gtest/gtest.h>
 #include <json/value.h>
@@ -53,6 +54,14 @@ void replace_text(const DataCopy& data, const char* file, std::string_view from,
     data.write_text(file, text.replace(at, from.size(), to));
 }
 
+// Gives an archetype one more component, written as JSON.
+void add_component(const DataCopy& data, const char* archetype, const std::string& component)
+{
+    Json::Value content = data.original(archetype);
+    content["components"].append(parse_json(component, archetype));
+    data.write(archetype, content);
+}
+
 struct Case {
     const char* what;
     std::function<void(const DataCopy&)> damage;
@@ -93,16 +102,9 @@ TEST(HostileProgram, DamagedDataAndBrokenScriptsEndTheRunWithAStatusAndAMessageN
         // Each bomb would bring a rain of its own, and the bombs would multiply frame by frame.
         {"a bomb that carries a rain of bombs",
          [](const DataCopy& data) {
-             Json::Value bomb = data.original("archetypes/Bomb.json");
-             Json::Value rain;
-             rain["type"] = "SpawnRandomBombs";
-             rain["properties"]["Period"] = 0.5;
-             rain["properties"]["YOffset"] = 10;
-             rain["properties"]["BombDuration"] = 9;
-             rain["properties"]["UseParachute"] = false;
-             rain["properties"]["Bomb"] = "Bomb";
-             bomb["components"].append(rain);
-             data.write("archetypes/Bomb.json", bomb);
+             add_component(data, "archetypes/Bomb.json",
+                           R"({"type": "SpawnRandomBombs", "properties": {"Period": 0.5, "YOffset": 10,
+                               "BombDuration": 9, "UseParachute": false, "Bomb": "Bomb"}})");
          },
          {"MARROWICK_LEVEL=Skyfall", "MARROWICK_INPUT=" BRACKWATER_TEST_FIXTURES "/hazards/skyfall.input"}, true,
          {"levels/Skyfall.json: objects[28] \"BombRain\" / components \"SpawnRandomBombs\" / \"Bomb\": archetype "
@@ -111,14 +113,9 @@ TEST(HostileProgram, DamagedDataAndBrokenScriptsEndTheRunWithAStatusAndAMessageN
         // them by hand: spawns inside starts, for ever.
         {"recipe icons that carry a crafting table",
          [](const DataCopy& data) {
-             Json::Value icon = data.original("archetypes/OrbitalMaterialIcon.json");
-             Json::Value table;
-             table["type"] = "CraftingTable";
-             table["properties"]["OwnerPlayers"][0]["Name"] = "Player1";
-             table["properties"]["Recipes"][0]["Recipe"]["Elements"][0]["type"] = 3;
-             table["properties"]["Recipes"][0]["Result"] = "Bumper";
-             icon["components"].append(table);
-             data.write("archetypes/OrbitalMaterialIcon.json", icon);
+             add_component(data, "archetypes/OrbitalMaterialIcon.json",
+                           R"({"type": "CraftingTable", "properties": {"OwnerPlayers": [{"Name": "Player1"}],
+                               "Recipes": [{"Recipe": {"Elements": [{"type": 3}]}, "Result": "Bumper"}]}})");
          },
          {"MARROWICK_LEVEL=Meadow"}, true,
          {"archetypes/OrbitalMaterialIcon.json: spawns inside spawns nest more than 64 deep, through archetypes "

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 namespace {
 
@@ -36,6 +37,17 @@ public:
     core::ObjectPtr spawned;
 };
 RTTI_DEFINE_TYPE(Spawner, core::Component);
+
+// What making something refuses, or "no error".
+std::string error_of(const std::function<void()>& make)
+{
+    try {
+        make();
+    } catch (const std::runtime_error& error) {
+        return error.what();
+    }
+    return "no error";
+}
 
 // Refuses a negative "Value" only as it starts.
 class Picky : public test::Recorder {
@@ -213,13 +225,8 @@ TEST_F(SpaceTest, ASpaceHoldsAtMostTwentyThousandObjects)
     space.add_object("Ground").initialize();
     space.add_object_from_archetype(archetype("Rabbit"));
     std::string error = "no error";
-    for (int frame = 0; frame < 16 && error == "no error"; ++frame) {
-        try {
-            game.run_frame();
-        } catch (const std::runtime_error& refused) {
-            error = refused.what();
-        }
-    }
+    for (int frame = 0; frame < 16 && error == "no error"; ++frame)
+        error = error_of([&] { game.run_frame(); });
     EXPECT_EQ(error, R"(archetypes/rabbit.json "Rabbit": archetype "Rabbit" multiplied to 19999 of the 20000 )"
                      R"(objects that space "Main" holds at most)");
     EXPECT_EQ(space.objects().size(), 20000u);
@@ -250,14 +257,6 @@ TEST_F(SpaceTest, TreesOfMoreThanTenThousandObjectsAreRefused)
 {
     const std::string fanned =
         "archetypes/fan2.json \"Fan2\": one tree holds more than 10000 objects, through archetypes Fan1 -> Fan2";
-    const auto error_of = [](const auto& make) -> std::string {
-        try {
-            make();
-        } catch (const std::runtime_error& error) {
-            return error.what();
-        }
-        return "no error";
-    };
     const Json::Value fan = parse(R"({"archetype": "Fan1"})");
     EXPECT_EQ(error_of([&] { space.add_object_from_json(fan, "levels/X.json: objects[2]"); }), fanned);
     EXPECT_EQ(error_of([&] { space.add_uninitialized_object_from_archetype(archetype("Fan1")); }), fanned);
@@ -386,14 +385,6 @@ TEST_F(SpaceTest, AnArchetypeIsNamedAlikePlacedAndSpawned)
         {"Strict",
          R"(archetypes/strict.json "Strict": required component "Uncreatable" of "NeedsUncreatable" cannot be created)",
          "Strict"},
-    };
-    const auto error_of = [](const auto& make) -> std::string {
-        try {
-            make();
-        } catch (const std::runtime_error& error) {
-            return error.what();
-        }
-        return "no error";
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);
